@@ -1,0 +1,22 @@
+#pragma once
+// The linear frame map defined by two sync points: a subtitle frame s goes to
+// truncate((s + FrameOffset) * FrameScale). Computed in x87 extended precision (long double,
+// 64-bit significand, round to nearest); truncation cuts toward zero.
+
+#include <cstdint>
+
+namespace cuemender {
+
+struct FrameMap {
+    long double FrameScale;
+    int32_t FrameOffset;
+};
+
+// W1, W2: wanted (video) frames of the first and last point; S1, S2: their subtitle frames.
+// Throws Error("Floating point division by zero") or Error("Invalid floating point operation")
+// when the points do not define a map.
+FrameMap MakeFrameMap(int32_t W1, int32_t W2, int32_t S1, int32_t S2);
+
+int32_t MapFrame(const FrameMap& map, int32_t frame);
+
+}  // namespace cuemender

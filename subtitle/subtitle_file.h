@@ -1,0 +1,36 @@
+#pragma once
+// Reading and writing subtitle files. A file is cut into lines at CR LF, a lone CR or a lone LF;
+// lines are written back with CR LF. Every other byte is kept as it is.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cuemender {
+
+struct SubtitleText {
+    std::vector<std::string> lines;
+    bool finalLineEnd = false;  // the file ended with a line end
+
+    bool operator==(const SubtitleText&) const = default;
+};
+
+// Pure rules on bytes.
+SubtitleText SplitSubtitleText(std::string_view bytes);
+std::string JoinSubtitleText(const SubtitleText& text);
+
+// Reads a whole file. Throws Error("Cannot open file <path>") when it cannot be read.
+SubtitleText ReadSubtitleFile(const std::string& path);
+
+// Writes the text so that the file on disk is never left damaged: the bytes go to a new file in
+// the same folder, which is flushed and then renamed over the target. If anything fails, the
+// old file stays as it was and the new one is removed. Throws Error("Cannot create file <path>")
+// when the new file cannot be created, Error("Failed to Save Stream") when writing fails.
+void WriteSubtitleFile(const std::string& path, const SubtitleText& text);
+
+// Test seam: when set, called before each write(2) of the new file; returning false makes that
+// write fail as a full disk would.
+using WriteFaultHook = bool (*)(size_t bytesWrittenSoFar);
+void SetWriteFaultHook(WriteFaultHook hook);
+
+}  // namespace cuemender
