@@ -1,0 +1,118 @@
+#pragma once
+// The main window: every control, the menu, the program's state and the event handlers.
+// Handlers chain through the controls' synchronous change events; wherever Qt calls in, the
+// call is guarded so that an error reaches the error display and nothing crosses the event loop.
+
+#include "toolkit/dialogs.h"
+
+#include <QMainWindow>
+#include <QSize>
+
+#include <cstdint>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace cuemender {
+class MediaPlayer;
+}
+namespace toolkit {
+class Edit;
+class SubtitleView;
+class TrackBar;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Controls, in creation order.
+    QGroupBox* FirstPoint = nullptr;
+    QGroupBox* LastPoint = nullptr;
+    toolkit::Edit* FirstSubFrame = nullptr;
+    toolkit::Edit* FirstWantFrame = nullptr;
+    toolkit::Edit* LastSubFrame = nullptr;
+    toolkit::Edit* LastWantFrame = nullptr;
+    cuemender::MediaPlayer* VideoPlayer = nullptr;
+    QGroupBox* SubtitleFile = nullptr;
+    QGroupBox* VideoFile = nullptr;
+    toolkit::SubtitleView* SubtitleEdit = nullptr;
+    toolkit::OpenDialog OpenDialog1;
+    toolkit::SaveDialog SaveDialog1;
+    QLabel* FirstSubtitle = nullptr;
+    QLabel* LastSubtitle = nullptr;
+    QMenuBar* MainMenu = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* OpenSubtitle1 = nullptr;
+    QAction* OpenVideo1 = nullptr;
+    QAction* Save1 = nullptr;
+    QAction* Saveas1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QWidget* FlatPanel = nullptr;
+    toolkit::TrackBar* VideoTrackBar = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    // Program state.
+    int32_t CurrentLine = 0;
+    QString SubtitleFileName;
+    int32_t FirstPointLine = 0;
+    int32_t FirstPointFrame = 0;
+    int32_t LastPointLine = 0;
+    int32_t LastPointFrame = 0;
+    QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
+
+    // Handlers.
+    void OpenSubClick();
+    void SubtitleEditSelectionChange();
+    void FirstSubFrameChange();
+    void LastSubFrameChange();
+    void OpenVidClick();
+    void FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    void Save1Click();
+    void Saveas1Click();
+    void VideoPlayerNotify();
+    void LastWantFrameChange();
+    void VideoTrackBarChange();
+    void FormClose();
+    void Exit1Click();
+    void FormResize();
+    void FirstWantFrameChange();
+    void About1Click();
+
+    // Routines on the window.
+    void SelectSubtitleLine(int32_t index);
+    void ConvertSubtitle();
+
+    enum class Point { First, Last };
+    void StorePoint(Point point);
+    void SwitchPoint();
+    void AcceptFirstPoint();
+    void ReturnToFirstPoint();
+    void ConfirmConversion();
+    void TogglePlayback();
+
+    // Whether FormKeyDown acts on this key (such a key is consumed).
+    bool KeyMapActsOn(int key) const;
+    bool VideoChosen() const;
+
+    static constexpr int DesignClientWidth = 662;
+    static constexpr int DesignClientHeight = 581;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void WireEvents();
+    void LayoutControls();
+};

@@ -1,0 +1,42 @@
+// Re-timing the whole subtitle through the frame map of the two points.
+#include "app/main.h"
+
+#include "resync/frame_map.h"
+#include "subtitle/microdvd.h"
+#include "toolkit/edit.h"
+#include "toolkit/subtitle_view.h"
+
+#include <vector>
+
+using cuemender::ParseFrameNumber;
+
+void TForm1::ConvertSubtitle()
+{
+    const auto field = [this](toolkit::Edit* edit) { return SubtitleEdit->Encode(edit->Text()); };
+    const int32_t W1 = ParseFrameNumber(field(FirstWantFrame));
+    const int32_t W2 = ParseFrameNumber(field(LastWantFrame));
+    const int32_t S1 = ParseFrameNumber(field(FirstSubFrame));
+    const int32_t S2 = ParseFrameNumber(field(LastSubFrame));
+    const cuemender::FrameMap map = cuemender::MakeFrameMap(W1, W2, S1, S2);
+
+    const int32_t count = SubtitleEdit->LineCount();
+    if (count == 0)
+        return;
+
+    // All or nothing: every new line is computed first, so a line that fails leaves the whole
+    // subtitle as it was. An empty line carries no frames and stays as it is.
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string& line = SubtitleEdit->LineText(i);
+        if (line.empty()) {
+            lines.emplace_back();
+            continue;
+        }
+        cuemender::SubtitleLineParts parts = cuemender::SplitSubtitleLine(line);
+        const int32_t s = cuemender::MapFrame(map, ParseFrameNumber(parts.start));
+        const int32_t e = cuemender::MapFrame(map, ParseFrameNumber(parts.end));
+        lines.push_back(cuemender::JoinSubtitleLine(s, e, parts.rest));
+    }
+    SubtitleEdit->ReplaceAllLines(std::move(lines));
+}

@@ -1,0 +1,70 @@
+// The subtitle document in the main window: opening and saving, the current line and the
+// active point's sub frame field and caption label that follow it.
+#include "app/main.h"
+
+#include "subtitle/microdvd.h"
+#include "toolkit/edit.h"
+#include "toolkit/subtitle_view.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+void TForm1::OpenSubClick()
+{
+    OpenDialog1.FilterIndex = 2;
+    OpenDialog1.Title = QStringLiteral("Open MicroDVD Subtitle File");
+    if (OpenDialog1.Execute(this)) {
+        SubtitleEdit->Clear();
+        SubtitleEdit->LoadFromFile(OpenDialog1.FileName);
+        SubtitleFileName = OpenDialog1.FileName;
+    }
+    // Whether loaded or cancelled, line 0 becomes current and highlighted.
+    CurrentLine = 0;
+    SubtitleEdit->SetSelStart(0);
+    SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
+}
+
+void TForm1::SelectSubtitleLine(int32_t index)
+{
+    if (index < 1) {
+        index = 0;
+        CurrentLine = 0;
+    } else if (index > SubtitleEdit->LineCount() - 1) {
+        index = SubtitleEdit->LineCount() - 1;
+        CurrentLine = index;
+    }
+    // The line at the index itself is highlighted, from its first byte, its length long.
+    SubtitleEdit->SetSelStart(SubtitleEdit->LineStart(std::max(index, 0)));
+    SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(index).size()));
+}
+
+void TForm1::SubtitleEditSelectionChange()
+{
+    const QString text = SubtitleEdit->Decode(cuemender::SubFrameText(SubtitleEdit->LineText(CurrentLine)));
+    if (FirstSubFrame->isEnabled())
+        FirstSubFrame->SetText(text);
+    else if (LastSubFrame->isEnabled())
+        LastSubFrame->SetText(text);
+}
+
+void TForm1::FirstSubFrameChange()
+{
+    FirstSubtitle->setText(SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
+}
+
+void TForm1::LastSubFrameChange()
+{
+    LastSubtitle->setText(SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
+}
+
+void TForm1::Save1Click()
+{
+    SubtitleEdit->SaveToFile(SubtitleFileName);
+}
+
+void TForm1::Saveas1Click()
+{
+    if (SaveDialog1.Execute(this))
+        SubtitleEdit->SaveToFile(SaveDialog1.FileName);
+}

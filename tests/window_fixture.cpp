@@ -1,0 +1,74 @@
+#include "window_fixture.h"
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+std::optional<QString> NextAnswer(std::deque<std::optional<QString>>& answers, const char* what)
+{
+    EXPECT_FALSE(answers.empty()) << "unexpected " << what;
+    std::optional<QString> answer;
+    if (!answers.empty()) {
+        answer = std::move(answers.front());
+        answers.pop_front();
+    }
+    return answer;
+}
+}  // namespace
+
+void WindowTest::SetUp()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          ("cuemender-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    script_.open = [this](const toolkit::OpenDialog& d) {
+        openShown.push_back(d);
+        return NextAnswer(openAnswers, "open dialog");
+    };
+    script_.save = [this](const toolkit::SaveDialog&) { return NextAnswer(saveAnswers, "save dialog"); };
+    script_.confirm = [this](const QString& caption, const QString& text) {
+        EXPECT_EQ(caption, "Confirm");
+        confirmShown.push_back(text);
+        EXPECT_FALSE(confirmAnswers.empty()) << "unexpected confirmation";
+        if (confirmAnswers.empty())
+            return toolkit::Answer::Closed;
+        auto answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    };
+    script_.error = [this](const QString& caption, const QString& text) {
+        EXPECT_EQ(caption, "Cuemender");
+        errors.push_back(text);
+    };
+    toolkit::SetDialogScript(&script_);
+    form = std::make_unique<TForm1>();
+}
+
+void WindowTest::TearDown()
+{
+    form.reset();
+    toolkit::SetDialogScript(nullptr);
+    std::filesystem::remove_all(dir);
+}
+
+std::string WindowTest::WriteFile(const std::string& name, std::string_view bytes)
+{
+    const auto path = dir / name;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+std::string WindowTest::ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WindowTest::OpenSubtitle(const std::string& path)
+{
+    openAnswers.push_back(QString::fromStdString(path));
+    form->OpenSubtitle1->trigger();
+}

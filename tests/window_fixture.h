@@ -1,0 +1,41 @@
+#pragma once
+// A fresh main window per test, with its dialogs answered by the test instead of a person.
+
+#include "app/main.h"
+#include "toolkit/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes bytes to a file in the test's folder and returns its path.
+    std::string WriteFile(const std::string& name, std::string_view bytes);
+    static std::string ReadFile(const std::string& path);
+    // Opens a subtitle through File > Open Subtitle, the dialog answering `path`.
+    void OpenSubtitle(const std::string& path);
+
+    std::unique_ptr<TForm1> form;
+    std::filesystem::path dir;
+
+    // Answers for the next dialogs (nullopt = cancelled), and what the dialogs were shown.
+    std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    std::deque<toolkit::Answer> confirmAnswers;
+    std::vector<toolkit::OpenDialog> openShown;
+    std::vector<QString> confirmShown;
+    std::vector<QString> errors;  // texts of the error boxes, as shown
+
+private:
+    toolkit::DialogScript script_;
+};

@@ -1,0 +1,117 @@
+#include "toolkit/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace toolkit {
+
+namespace {
+
+DialogScript* g_script = nullptr;
+
+void CentreOnScreen(QWidget* w)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    w->adjustSize();
+    QRect area = screen->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const QString& filter)
+{
+    QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            if (p == u"*.*")
+                p = u"*"_qs;  // every file, with or without an extension
+        result << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + QStringLiteral(")");
+    }
+    return result;
+}
+
+bool OpenDialog::Execute(QWidget* parent)
+{
+    if (g_script != nullptr && g_script->open) {
+        std::optional<QString> chosen = g_script->open(*this);
+        if (chosen)
+            FileName = *chosen;
+        return chosen.has_value();
+    }
+    QFileDialog dialog(parent, Title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters = QtNameFilters(Filter);
+    dialog.setNameFilters(filters);
+    if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[FilterIndex - 1]);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool SaveDialog::Execute(QWidget* parent)
+{
+    if (g_script != nullptr && g_script->save) {
+        std::optional<QString> chosen = g_script->save(*this);
+        if (chosen)
+            FileName = *chosen;
+        return chosen.has_value();
+    }
+    QFileDialog dialog(parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!FileName.isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    FileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+Answer AskYesNo(const QString& caption, const QString& text)
+{
+    if (g_script != nullptr && g_script->confirm)
+        return g_script->confirm(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    CentreOnScreen(&box);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    return box.clickedButton() == no ? Answer::No : Answer::Closed;
+}
+
+void ShowErrorBox(const QString& caption, const QString& text)
+{
+    if (g_script != nullptr && g_script->error) {
+        g_script->error(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void SetDialogScript(DialogScript* script)
+{
+    g_script = script;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,252 @@
+#include "toolkit/subtitle_view.h"
+
+#include "toolkit/text_codec.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+const std::string kEmpty;
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+}  // namespace
+
+SubtitleView::SubtitleView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+}
+
+void SubtitleView::SelectionChanged()
+{
+    viewport()->update();
+    if (OnSelectionChange)
+        OnSelectionChange();
+}
+
+void SubtitleView::Clear()
+{
+    text_ = {};
+    utf8_ = true;
+    lineStartsValid_ = false;
+    selLine_ = 0;
+    selColumn_ = 0;
+    selLength_ = 0;
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    SelectionChanged();
+}
+
+void SubtitleView::LoadFromFile(const QString& path)
+{
+    cuemender::SubtitleText loaded = cuemender::ReadSubtitleFile(LocalPath(path));
+    bool utf8 = std::all_of(loaded.lines.begin(), loaded.lines.end(),
+                            [](const std::string& l) { return IsValidUtf8(l); });
+    text_ = std::move(loaded);
+    utf8_ = utf8;
+    lineStartsValid_ = false;
+    selLine_ = 0;
+    selColumn_ = 0;
+    selLength_ = 0;
+    UpdateScrollRange();
+    verticalScrollBar()->setValue(0);
+    SelectionChanged();
+}
+
+void SubtitleView::SaveToFile(const QString& path) const
+{
+    cuemender::WriteSubtitleFile(LocalPath(path), text_);
+}
+
+const std::string& SubtitleView::LineText(int32_t index) const
+{
+    if (index < 0 || index >= LineCount())
+        return kEmpty;
+    return text_.lines[static_cast<size_t>(index)];
+}
+
+void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
+{
+    if (index < 0 || index >= LineCount())
+        return;
+    // Like a text control: the old text is selected, then the selection is replaced.
+    std::string& target = text_.lines[static_cast<size_t>(index)];
+    selLine_ = index;
+    selColumn_ = 0;
+    selLength_ = static_cast<int64_t>(target.size());
+    SelectionChanged();
+    target = line;
+    lineStartsValid_ = false;
+    selColumn_ = static_cast<int64_t>(target.size());
+    selLength_ = 0;
+    SelectionChanged();
+}
+
+void SubtitleView::ReplaceAllLines(std::vector<std::string> lines)
+{
+    if (lines.size() != text_.lines.size())
+        return;
+    text_.lines = std::move(lines);
+    lineStartsValid_ = false;
+    const int32_t last = LineCount() - 1;
+    selLine_ = std::max(last, 0);
+    selColumn_ = static_cast<int64_t>(LineText(last).size());
+    selLength_ = 0;
+    SelectionChanged();
+}
+
+void SubtitleView::RebuildLineStarts() const
+{
+    if (lineStartsValid_)
+        return;
+    lineStarts_.resize(text_.lines.size());
+    int64_t position = 0;
+    for (size_t i = 0; i < text_.lines.size(); ++i) {
+        lineStarts_[i] = position;
+        position += static_cast<int64_t>(text_.lines[i].size()) + 1;
+    }
+    lineStartsValid_ = true;
+}
+
+int64_t SubtitleView::LineStart(int32_t index) const
+{
+    if (index <= 0 || LineCount() == 0)
+        return 0;
+    RebuildLineStarts();
+    index = std::min(index, LineCount() - 1);
+    return lineStarts_[static_cast<size_t>(index)];
+}
+
+int64_t SubtitleView::SelStart() const
+{
+    return LineStart(selLine_) + selColumn_;
+}
+
+void SubtitleView::SetSelStart(int64_t position)
+{
+    position = std::max<int64_t>(position, 0);
+    if (LineCount() == 0) {
+        selLine_ = 0;
+        selColumn_ = 0;
+    } else {
+        RebuildLineStarts();
+        auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), position);
+        selLine_ = static_cast<int32_t>(std::distance(lineStarts_.begin(), it)) - 1;
+        selColumn_ = std::min<int64_t>(position - lineStarts_[static_cast<size_t>(selLine_)],
+                                       static_cast<int64_t>(LineText(selLine_).size()));
+    }
+    selLength_ = 0;
+    SelectionChanged();
+}
+
+void SubtitleView::SetSelLength(int64_t length)
+{
+    selLength_ = std::max<int64_t>(length, 0);
+    // Scroll so that the line holding the end of the selection is visible.
+    int32_t line = selLine_;
+    int64_t remaining = selColumn_ + selLength_;
+    while (line + 1 < LineCount() && remaining > static_cast<int64_t>(LineText(line).size())) {
+        remaining -= static_cast<int64_t>(LineText(line).size()) + 1;
+        ++line;
+    }
+    ScrollToLine(line);
+    SelectionChanged();
+}
+
+QString SubtitleView::Decode(std::string_view bytes) const
+{
+    return DecodeBytes(bytes, utf8_);
+}
+
+std::string SubtitleView::Encode(const QString& text) const
+{
+    return EncodeText(text, utf8_);
+}
+
+int SubtitleView::LineHeight() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+int SubtitleView::VisibleLines() const
+{
+    return std::max(1, viewport()->height() / LineHeight());
+}
+
+void SubtitleView::UpdateScrollRange()
+{
+    verticalScrollBar()->setRange(0, std::max(0, LineCount() - VisibleLines()));
+    verticalScrollBar()->setPageStep(VisibleLines());
+}
+
+void SubtitleView::ScrollToLine(int32_t line)
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (line < bar->value())
+        bar->setValue(line);
+    else if (line >= bar->value() + VisibleLines())
+        bar->setValue(line - VisibleLines() + 1);
+}
+
+void SubtitleView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollRange();
+}
+
+void SubtitleView::paintEvent(QPaintEvent*)
+{
+    // Drawn in the normal colours although the view never takes input.
+    QPainter painter(viewport());
+    const QPalette& pal = palette();
+    const QColor textColor = pal.color(QPalette::Active, QPalette::Text);
+    const QColor highlight = pal.color(QPalette::Active, QPalette::Highlight);
+    const QColor highlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
+    painter.fillRect(viewport()->rect(), pal.color(QPalette::Active, QPalette::Base));
+    const QFontMetrics fm = fontMetrics();
+    const int lineHeight = LineHeight();
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(LineCount(), first + viewport()->height() / lineHeight + 2);
+
+    // The selection as an absolute byte range.
+    const int64_t selBegin = SelStart();
+    const int64_t selEnd = selBegin + selLength_;
+    if (selLength_ > 0 && LineCount() > 0)
+        RebuildLineStarts();
+
+    const int margin = 2;
+    for (int i = first; i < last; ++i) {
+        const int y = (i - first) * lineHeight;
+        const std::string& bytes = text_.lines[static_cast<size_t>(i)];
+        const QString line = Decode(bytes);
+        painter.setPen(textColor);
+        painter.drawText(margin, y + fm.ascent(), line);
+        if (selLength_ <= 0)
+            continue;
+        const int64_t start = lineStarts_[static_cast<size_t>(i)];
+        const int64_t from = std::max(selBegin, start) - start;
+        const int64_t to = std::min<int64_t>(selEnd, start + static_cast<int64_t>(bytes.size())) - start;
+        if (to <= from)
+            continue;
+        const QString before = Decode(std::string_view(bytes).substr(0, static_cast<size_t>(from)));
+        const QString chosen = Decode(std::string_view(bytes).substr(static_cast<size_t>(from),
+                                                                     static_cast<size_t>(to - from)));
+        const int x = margin + fm.horizontalAdvance(before);
+        painter.fillRect(QRect(x, y, fm.horizontalAdvance(chosen), lineHeight), highlight);
+        painter.setPen(highlightText);
+        painter.drawText(x, y + fm.ascent(), chosen);
+    }
+}
+
+}  // namespace toolkit

@@ -1,0 +1,75 @@
+#pragma once
+// The subtitle view: the whole subtitle file as lines of bytes, drawn as text. It keeps the
+// bytes themselves (the display decodes them), so loading, replacing and saving never lose a
+// byte. Selection positions count bytes, a line end counting as one. Every operation that sets,
+// moves or replaces the selection raises OnSelectionChange synchronously inside the call.
+// Built to stay fast with hundreds of thousands of lines: only the visible lines are drawn, and
+// line positions are recomputed lazily after edits.
+
+#include "subtitle/subtitle_file.h"
+
+#include <QAbstractScrollArea>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class SubtitleView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit SubtitleView(QWidget* parent = nullptr);
+
+    void Clear();
+    // Throws cuemender::Error("Cannot open file <path>"); nothing changes before the file is read.
+    void LoadFromFile(const QString& path);
+    // Throws "Cannot create file <path>" / "Failed to Save Stream"; the old file stays intact.
+    void SaveToFile(const QString& path) const;
+
+    int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
+    const std::string& LineText(int32_t index) const;  // empty outside the lines
+    void ReplaceLine(int32_t index, const std::string& line);  // nothing outside the lines
+    // Replaces every line at once (same count); raises one selection change.
+    void ReplaceAllLines(std::vector<std::string> lines);
+
+    int64_t LineStart(int32_t index) const;  // position of the line's first byte
+    int64_t SelStart() const;
+    int64_t SelLength() const { return selLength_; }
+    void SetSelStart(int64_t position);  // collapses the selection there
+    void SetSelLength(int64_t length);   // keeps the start; scrolls the end into view
+
+    bool Utf8() const { return utf8_; }  // the text is shown as UTF-8 (else one byte a character)
+    QString Decode(std::string_view bytes) const;
+    std::string Encode(const QString& text) const;
+
+    const cuemender::SubtitleText& Document() const { return text_; }
+
+    std::function<void()> OnSelectionChange;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void SelectionChanged();
+    void UpdateScrollRange();
+    void ScrollToLine(int32_t line);
+    void RebuildLineStarts() const;
+    int LineHeight() const;
+    int VisibleLines() const;
+
+    cuemender::SubtitleText text_;
+    bool utf8_ = true;
+
+    // The selection: anchor line and byte column, and a length in bytes.
+    int32_t selLine_ = 0;
+    int64_t selColumn_ = 0;
+    int64_t selLength_ = 0;
+
+    mutable std::vector<int64_t> lineStarts_;
+    mutable bool lineStartsValid_ = false;
+};
+
+}  // namespace toolkit

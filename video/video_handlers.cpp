@@ -1,0 +1,84 @@
+// The video preview in the main window: opening a video, the position bar, and the loop that
+// keeps bar, video and the active wanted-frame field on the same frame.
+#include "app/main.h"
+
+#include "media/media_player.h"
+#include "subtitle/microdvd.h"
+#include "toolkit/edit.h"
+#include "toolkit/track_bar.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+
+#include <cstdlib>
+
+void TForm1::OpenVidClick()
+{
+    OpenDialog1.FilterIndex = 3;
+    OpenDialog1.Title = QStringLiteral("Open Video File");
+    if (!OpenDialog1.Execute(this))
+        return;
+    VideoPlayer->SetFileName(OpenDialog1.FileName);
+    VideoNaturalSize = QSize();
+    VideoPlayer->Open();
+    VideoNaturalSize = VideoPlayer->DisplayRect().size();
+    VideoPlayer->SetFrames(1);
+    VideoPlayer->SetNotify(true);
+    FlatPanel->show();
+    VideoTrackBar->SetMax(VideoPlayer->Length());
+    VideoTrackBar->setEnabled(true);
+    FormResize();
+    QCoreApplication::processEvents();
+    VideoPlayer->Step();
+    QCoreApplication::processEvents();
+    VideoPlayer->Previous();
+    QCoreApplication::processEvents();
+}
+
+void TForm1::VideoTrackBarChange()
+{
+    VideoPlayer->SetFrames(std::abs(VideoPlayer->Position() - VideoTrackBar->Position()));
+    if (VideoPlayer->Position() < VideoTrackBar->Position())
+        VideoPlayer->Step();
+    else
+        VideoPlayer->Back();
+    VideoPlayer->SetFrames(1);
+}
+
+void TForm1::VideoPlayerNotify()
+{
+    if (VideoPlayer->Mode() == cuemender::MediaMode::NotReady)
+        return;  // a late notification after the video was closed
+    toolkit::Edit* field = FirstPoint->isEnabled() ? FirstWantFrame : LastWantFrame;
+    field->SetText(QString::fromStdString(cuemender::FormatFrameNumber(VideoPlayer->Position())));
+    field->repaint();
+    VideoPlayer->SetNotify(true);
+}
+
+void TForm1::FirstWantFrameChange()
+{
+    VideoTrackBar->SetPosition(cuemender::ParseFrameNumber(FirstWantFrame->Text().toStdString()));
+}
+
+void TForm1::LastWantFrameChange()
+{
+    VideoTrackBar->SetPosition(cuemender::ParseFrameNumber(LastWantFrame->Text().toStdString()));
+}
+
+void TForm1::TogglePlayback()
+{
+    if (VideoPlayer->Mode() == cuemender::MediaMode::Stopped)
+        VideoPlayer->Play();
+    else
+        VideoPlayer->Stop();
+}
+
+void TForm1::FormClose()
+{
+    // Only a video that is really open is stopped and closed, so closing always works.
+    if (!VideoChosen() || VideoPlayer->Mode() == cuemender::MediaMode::NotReady)
+        return;
+    VideoPlayer->Stop();
+    VideoPlayer->SetDisplay(nullptr);
+    VideoPlayer->Close();
+}
