@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cuemender"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.1.1"));
-    QApplication::setDesktopFileName(QStringLiteral("cuemender"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.cuemender.Cuemender"));
 
     TForm1 form;
     AboutBox = new TAboutBox(&form);
