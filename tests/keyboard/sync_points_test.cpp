@@ -1,0 +1,139 @@
+#include "window_fixture.h"
+
+#include "toolkit/edit.h"
+#include "toolkit/subtitle_view.h"
+#include "toolkit/track_bar.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+
+using SyncPoints = WindowTest;
+
+namespace {
+
+std::string Lines(int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+bool FirstActive(const TForm1& f)
+{
+    const bool first = f.FirstPoint->isEnabled();
+    // Exactly one point's four controls are enabled.
+    for (QWidget* w : {static_cast<QWidget*>(f.FirstSubFrame), static_cast<QWidget*>(f.FirstWantFrame),
+                       static_cast<QWidget*>(f.FirstSubtitle)})
+        EXPECT_EQ(w->isEnabled(), first);
+    for (QWidget* w : {static_cast<QWidget*>(f.LastPoint), static_cast<QWidget*>(f.LastSubFrame),
+                       static_cast<QWidget*>(f.LastWantFrame), static_cast<QWidget*>(f.LastSubtitle)})
+        EXPECT_EQ(w->isEnabled(), !first);
+    return first;
+}
+
+void Key(TForm1& f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(&f, key, mods);
+}
+
+}  // namespace
+
+TEST_F(SyncPoints, EnterStoresTheFirstPointAndEscReturnsToIt)
+{
+    OpenSubtitle(WriteFile("a.sub", Lines(100)));
+    form->CurrentLine = 12;
+    form->SelectSubtitleLine(12);
+
+    Key(*form, Qt::Key_Escape);  // nothing happens on the first point
+    EXPECT_TRUE(FirstActive(*form));
+    EXPECT_EQ(form->CurrentLine, 12);
+
+    Key(*form, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_FALSE(FirstActive(*form));
+    EXPECT_EQ(form->FirstPointLine, 12);
+    EXPECT_EQ(form->FirstPointFrame, -1);  // "WantedFrame" is not a number: no message
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(form->CurrentLine, 0);  // the last point's stored line, 0 the first time
+    EXPECT_EQ(form->LastSubFrame->text(), "0");
+    EXPECT_EQ(form->LastSubtitle->text(), "L0");
+    EXPECT_EQ(form->LastWantFrame->text(), "WantedFrame");  // not written by the switch
+
+    form->CurrentLine = 80;
+    form->SelectSubtitleLine(80);
+    Key(*form, Qt::Key_Escape);
+    EXPECT_TRUE(FirstActive(*form));
+    EXPECT_EQ(form->LastPointLine, 80);
+    EXPECT_EQ(form->CurrentLine, 12);
+    EXPECT_EQ(form->FirstSubFrame->text(), "1200");
+    EXPECT_EQ(form->FirstSubtitle->text(), "L12");
+
+    form->CurrentLine = 20;
+    form->SelectSubtitleLine(20);
+    Key(*form, Qt::Key_Enter);
+    EXPECT_EQ(form->FirstPointLine, 20);
+    EXPECT_EQ(form->CurrentLine, 80);
+    EXPECT_EQ(form->LastSubFrame->text(), "8000");
+}
+
+TEST_F(SyncPoints, AStoredLineBeyondAShorterSubtitleIsKeptAsItIs)
+{
+    OpenSubtitle(WriteFile("long.sub", Lines(100)));
+    form->CurrentLine = 40;
+    form->SelectSubtitleLine(40);
+    Key(*form, Qt::Key_Return);
+    Key(*form, Qt::Key_Escape);  // back on the first point, line 40
+    OpenSubtitle(WriteFile("short.sub", Lines(10)));
+    Key(*form, Qt::Key_Return);
+    Key(*form, Qt::Key_Escape);
+    EXPECT_EQ(form->CurrentLine, 0);  // first point stored anew at line 0 after the open
+
+    form->FirstPointLine = 40;
+    form->SwitchPoint();  // to the last point
+    form->SwitchPoint();  // and back: line 40 of a 10-line text
+    EXPECT_EQ(form->CurrentLine, 40);
+    EXPECT_EQ(form->SubtitleEdit->SelStart(), form->SubtitleEdit->LineStart(9));
+    EXPECT_EQ(form->FirstSubFrame->text(), "");  // line 40 reads as empty
+    Key(*form, Qt::Key_Up);
+    EXPECT_EQ(form->CurrentLine, 9);
+}
+
+TEST_F(SyncPoints, ConfirmationAnswersAndAFailingConversion)
+{
+    const std::string path = WriteFile("a.sub", Lines(5));
+    OpenSubtitle(path);
+    Key(*form, Qt::Key_Return);  // last point active
+    const auto before = form->SubtitleEdit->Document().lines;
+
+    for (toolkit::Answer answer : {toolkit::Answer::No, toolkit::Answer::Closed}) {
+        confirmAnswers.push_back(answer);
+        Key(*form, Qt::Key_Return);
+        EXPECT_EQ(form->SubtitleEdit->Document().lines, before);
+        EXPECT_FALSE(FirstActive(*form));
+    }
+    ASSERT_EQ(confirmShown.size(), 2u);
+    EXPECT_EQ(confirmShown[0], "Convert Subtitle Using Selected Points?");
+
+    // Yes with a wanted frame still reading "WantedFrame": the view comes back, nothing changed.
+    form->show();
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Key(*form, Qt::Key_Return);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "'WantedFrame' is not a valid integer value.");
+    EXPECT_TRUE(form->SubtitleEdit->isVisible());
+    EXPECT_EQ(form->SubtitleEdit->Document().lines, before);
+    EXPECT_FALSE(FirstActive(*form));
+
+    // Yes with the four fields set: every line is re-timed, the last point stays active.
+    form->FirstWantFrame->setText("110");
+    form->LastWantFrame->setText("410");
+    form->FirstSubFrame->setText("100");
+    form->LastSubFrame->setText("400");
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Key(*form, Qt::Key_Return);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(form->SubtitleEdit->LineText(0), "{10}{60}L0");
+    EXPECT_TRUE(form->SubtitleEdit->isVisible());
+    EXPECT_FALSE(FirstActive(*form));
+}
