@@ -212,7 +212,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         // Every key pressed in this window reaches the key map first, once, but none while a
         // modal box is open. A key the map acts on is consumed.
         auto* widget = static_cast<QWidget*>(watched);
-        QWidget* receiver = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        // A key goes first to the window's focus widget (or the window itself); a key passed on
+        // to a parent comes by here again and is not handled twice.
+        QWidget* receiver = focusWidget() != nullptr ? focusWidget() : this;
         if (widget != receiver || widget->window() != this || QApplication::activeModalWidget() != nullptr)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);

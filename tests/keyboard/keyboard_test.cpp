@@ -81,13 +81,13 @@ TEST_F(Keyboard, KeysReachTheMapWhereverTheFocusIsAndActedKeysAreConsumed)
     form->LastWantFrame->setCursorPosition(2);
 
     // DOWN in the field moves the line, and the field does not see it.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Down);
     EXPECT_EQ(form->CurrentLine, 1);
     // Keys the map does not act on reach the field: digits are typed (no video: no bar move).
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    QTest::keyClick(form->focusWidget(), Qt::Key_3);
     EXPECT_EQ(form->LastWantFrame->text(), "123");
     // Before any video SPACE is not acted on, so it is typed (and the bad number reported).
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(form->focusWidget(), Qt::Key_Space);
     EXPECT_EQ(form->LastWantFrame->text(), "123 ");
     // The typed number moved the bar, whose step needs an open video.
     EXPECT_EQ(errors, (std::vector<QString>{"No MCI device open.", "'123 ' is not a valid integer value."}));
@@ -110,7 +110,7 @@ TEST_F(Keyboard, NoKeyReachesTheMapWhileAModalBoxIsOpen)
     EXPECT_EQ(lineWhileOpen, 0);
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = form->focusWidget();
     QTest::keyClick(focus != nullptr ? focus : form.get(), Qt::Key_Down);
     EXPECT_EQ(form->CurrentLine, 1);
 }
