@@ -3,7 +3,7 @@
 // and raise OnChange inside the call only when the position really changed. Every move the user
 // makes (drag, click on the track, keys while it has the focus) and the release of the thumb
 // raise OnChange, guarded by the error display. Keys: Left/Up back, Right/Down forward,
-// Page Up/Page Down by two, Home and End to the ends.
+// Page Up back and Page Down forward by two, Home and End to the ends.
 
 #include <QSlider>
 
