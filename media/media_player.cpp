@@ -1,48 +1,381 @@
-// Placeholder until the FFmpeg back end lands: every command needs an open video.
+// The player's commands and state: what is open, the position, notification requests and the
+// hand-over between synchronous commands and playback. The work is done by the frame server
+// (exact frames), the display painter and the playback thread.
 #include "media/media_player.h"
 
 #include "common/error.h"
+#include "media/audio_output.h"
+#include "media/audio_source.h"
+#include "media/display_painter.h"
+#include "media/frame_cache.h"
+#include "media/frame_index.h"
+#include "media/frame_server.h"
+#include "media/playback.h"
+#include "media/scan_progress.h"
+#include "media/video_decoder.h"
+
+#include <QFile>
+#include <QtDebug>
+
+#include <algorithm>
+#include <cmath>
 
 namespace cuemender {
 
+using namespace media;
+
+namespace {
+
+constexpr double kSoundOnlyFramesPerSecond = 25.0;
+
+[[noreturn]] void NoDevice() { throw Error("No MCI device open"); }
+
+}  // namespace
+
+// What an Open has opened.
+struct OpenMedia {
+    std::string path;       // for FFmpeg
+    std::string shownName;  // for messages
+    std::unique_ptr<VideoDecoder> decoder;
+    FrameIndex index;
+    std::unique_ptr<FrameServer> frames;  // null without picture
+    bool hasAudio = false;
+    int length = 0;
+
+    double SecondsOfFrame(int frame) const
+    {
+        return frames ? index.SecondsOfFrame(frame) : frame / kSoundOnlyFramesPerSecond;
+    }
+};
+
 class MediaPlayerImpl {
 public:
+    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner) {}
+    ~MediaPlayerImpl()
+    {
+        playback.reset();
+        media.reset();
+    }
+
+    MediaPlayer* q;
     QString fileName;
     int32_t frames = 0;
     bool notify = false;
     bool autoRewind = true;
-    QWidget* display = nullptr;
+    DisplayPainter painter;
+    QRect displayRect;
+    FrameCache cache;
+    std::unique_ptr<OpenMedia> media;
+    int position = 0;
+    std::unique_ptr<AudioOutput> audioOutput;  // made for the first playback with sound
+    std::unique_ptr<Playback> playback;
+    int playbackGeneration = 0;
+
+    void RequireOpen() const
+    {
+        if (!media)
+            NoDevice();
+    }
+    bool HasPicture() const { return media && media->frames; }
+
+    // The request of the command that reaches the device now.
+    bool TakeRequest() { return std::exchange(notify, false); }
+
+    void QueueNotify()
+    {
+        QMetaObject::invokeMethod(q, [this] { Deliver(); }, Qt::QueuedConnection);
+    }
+
+    void Deliver()
+    {
+        if (!q->OnNotify)
+            return;
+        try {
+            q->OnNotify();
+        } catch (const std::exception& e) {
+            Report(e);
+        } catch (...) {
+            Report(Error("Unknown error code"));
+        }
+    }
+
+    void Report(const std::exception& e)
+    {
+        try {
+            if (q->OnNotifyError) {
+                q->OnNotifyError(e);
+                return;
+            }
+        } catch (...) {
+        }
+        qWarning("Cuemender: error in the video notification: %s", e.what());
+    }
+
+    // Ends a running playback where it stands; its notification follows (Play always notifies).
+    void EndPlayback()
+    {
+        if (!playback)
+            return;
+        playback->Halt();
+        position = playback->Shown();
+        if (PicturePtr picture = playback->ShownPicture())
+            painter.SetPicture(picture);
+        playback.reset();
+        ++playbackGeneration;
+        painter.Repaint();
+        QueueNotify();
+    }
+
+    void Show(int target)
+    {
+        position = std::clamp(target, 0, media->length);
+        if (!media->frames)
+            return;
+        painter.SetPicture(media->frames->Get(std::min(position, media->length - 1)));
+        painter.Repaint();
+    }
+
+    void CloseMedia()
+    {
+        media.reset();
+        cache.Clear();
+        position = 0;
+        painter.SetPicture(nullptr);
+        painter.Update();
+    }
+
+    std::unique_ptr<OpenMedia> OpenFile(QSize& naturalSize)
+    {
+        auto m = std::make_unique<OpenMedia>();
+        m->path = QFile::encodeName(fileName).toStdString();
+        m->shownName = fileName.toStdString();
+        m->decoder = std::make_unique<VideoDecoder>(m->path, m->shownName);
+        m->hasAudio = m->decoder->HasAudio();
+        if (!m->decoder->HasVideo()) {
+            m->length = static_cast<int>(std::lround(m->decoder->DurationSeconds() * kSoundOnlyFramesPerSecond));
+            return m;
+        }
+        const auto progress = q->OnScanProgress ? q->OnScanProgress : MakeScanProgressDialog(fileName);
+        try {
+            m->index = m->decoder->Scan(progress);
+        } catch (const Cancelled&) {
+            throw Error(OpenFailure(m->shownName, "opening was cancelled"));
+        }
+        m->length = m->index.Count();
+        if (m->length == 0)
+            throw Error(OpenFailure(m->shownName, "it holds no video frames"));
+        m->frames = std::make_unique<FrameServer>(*m->decoder, m->index, cache);
+        PicturePtr first;
+        try {
+            first = m->frames->Get(0);
+        } catch (const Error&) {
+            throw Error(OpenFailure(m->shownName, "no picture can be decoded"));
+        }
+        naturalSize = first->NaturalSize();
+        painter.SetPicture(first);
+        return m;
+    }
+
+    void StartPlayback()
+    {
+        Playback::Setup s;
+        s.frames = media->frames.get();
+        s.from = position;
+        s.length = media->length;
+        const OpenMedia* m = media.get();
+        s.secondsOfFrame = [m](int frame) { return m->SecondsOfFrame(frame); };
+        if (media->hasAudio) {
+            if (!audioOutput)
+                audioOutput = std::make_unique<AudioOutput>();
+            if (audioOutput->Available()) {
+                try {
+                    s.audio = std::make_unique<AudioSource>(media->path, media->shownName, audioOutput->Format());
+                    s.output = audioOutput.get();
+                } catch (const Error&) {
+                    s.audio.reset();  // sound that cannot be decoded: play silently
+                }
+            }
+        }
+        const int generation = ++playbackGeneration;
+        s.show = [this, generation](int frame, PicturePtr picture) {
+            QMetaObject::invokeMethod(
+                q,
+                [this, generation, frame, picture] {
+                    if (!playback || generation != playbackGeneration)
+                        return;
+                    position = frame;
+                    if (picture)
+                        painter.SetPicture(picture);
+                    painter.Update();
+                },
+                Qt::QueuedConnection);
+        };
+        s.ended = [this, generation] {
+            QMetaObject::invokeMethod(
+                q,
+                [this, generation] {
+                    if (playback && generation == playbackGeneration)
+                        EndPlayback();
+                },
+                Qt::QueuedConnection);
+        };
+        playback = std::make_unique<Playback>(std::move(s));
+    }
 };
 
-namespace {
-[[noreturn]] void NoDevice() { throw Error("No MCI device open"); }
-}
+MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<MediaPlayerImpl>(this)) {}
 
-MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<MediaPlayerImpl>()) {}
 MediaPlayer::~MediaPlayer() = default;
+
 QString MediaPlayer::FileName() const { return d->fileName; }
 void MediaPlayer::SetFileName(const QString& path) { d->fileName = path; }
-void MediaPlayer::Open() { throw Error("Unknown error code"); }
-void MediaPlayer::Close() {}
-void MediaPlayer::Play() { NoDevice(); }
-void MediaPlayer::Stop() { NoDevice(); }
-void MediaPlayer::Step() { NoDevice(); }
-void MediaPlayer::Back() { NoDevice(); }
-void MediaPlayer::Previous() { NoDevice(); }
+
+void MediaPlayer::Open()
+{
+    d->EndPlayback();
+    d->CloseMedia();
+    QSize natural;
+    d->media = d->OpenFile(natural);  // on failure nothing is open and the request stays pending
+    const bool request = d->TakeRequest();
+    d->position = 0;
+    d->frames = d->media->length / 10;
+    d->displayRect = d->HasPicture() ? QRect(QPoint(0, 0), natural) : QRect();
+    d->painter.SetRect(d->displayRect);
+    d->painter.Repaint();
+    if (request)
+        d->QueueNotify();
+}
+
+void MediaPlayer::Close()
+{
+    if (!d->media)
+        return;
+    d->EndPlayback();
+    const bool request = d->TakeRequest();
+    d->CloseMedia();
+    if (request)
+        d->QueueNotify();
+}
+
+void MediaPlayer::Play()
+{
+    d->RequireOpen();
+    d->EndPlayback();
+    d->TakeRequest();  // Play notifies in any case
+    if (d->position >= d->media->length && d->autoRewind)
+        d->Show(0);
+    if (d->position >= d->media->length) {
+        d->QueueNotify();
+        return;
+    }
+    d->StartPlayback();
+}
+
+void MediaPlayer::Stop()
+{
+    d->RequireOpen();
+    const bool request = d->TakeRequest();
+    d->EndPlayback();
+    if (request)
+        d->QueueNotify();
+}
+
+void MediaPlayer::Step()
+{
+    d->RequireOpen();
+    if (!d->HasPicture())
+        return;
+    d->EndPlayback();
+    const bool request = d->TakeRequest();
+    if (d->position >= d->media->length && d->autoRewind)
+        d->position = 0;
+    d->Show(static_cast<int>(std::min<int64_t>(int64_t{d->position} + std::max(0, d->frames), d->media->length)));
+    if (request)
+        d->QueueNotify();
+}
+
+void MediaPlayer::Back()
+{
+    d->RequireOpen();
+    if (!d->HasPicture())
+        return;
+    d->EndPlayback();
+    const bool request = d->TakeRequest();
+    d->Show(static_cast<int>(std::max<int64_t>(int64_t{d->position} - std::max(0, d->frames), 0)));
+    if (request)
+        d->QueueNotify();
+}
+
+void MediaPlayer::Previous()
+{
+    d->RequireOpen();
+    d->EndPlayback();
+    const bool request = d->TakeRequest();
+    d->Show(0);
+    if (request)
+        d->QueueNotify();
+}
+
 int32_t MediaPlayer::Frames() const { return d->frames; }
 void MediaPlayer::SetFrames(int32_t n) { d->frames = n; }
 bool MediaPlayer::Notify() const { return d->notify; }
 void MediaPlayer::SetNotify(bool on) { d->notify = on; }
 bool MediaPlayer::AutoRewind() const { return d->autoRewind; }
 void MediaPlayer::SetAutoRewind(bool on) { d->autoRewind = on; }
-int32_t MediaPlayer::Length() const { NoDevice(); }
-int32_t MediaPlayer::Position() const { return 0; }
-MediaMode MediaPlayer::Mode() const { return MediaMode::NotReady; }
-QWidget* MediaPlayer::Display() const { return d->display; }
-void MediaPlayer::SetDisplay(QWidget* panel) { d->display = panel; }
-QRect MediaPlayer::DisplayRect() const { return {}; }
-void MediaPlayer::SetDisplayRect(const QRect&) {}
-bool MediaPlayer::HasPicture() const { return false; }
-QImage MediaPlayer::CurrentPicture() const { return {}; }
+
+int32_t MediaPlayer::Length() const
+{
+    d->RequireOpen();
+    return d->media->length;
+}
+
+int32_t MediaPlayer::Position() const { return d->media ? d->position : 0; }
+
+MediaMode MediaPlayer::Mode() const
+{
+    if (!d->media)
+        return MediaMode::NotReady;
+    return d->playback ? MediaMode::Playing : MediaMode::Stopped;
+}
+
+QWidget* MediaPlayer::Display() const { return d->painter.Panel(); }
+void MediaPlayer::SetDisplay(QWidget* panel) { d->painter.SetPanel(panel); }
+QRect MediaPlayer::DisplayRect() const { return d->displayRect; }
+
+void MediaPlayer::SetDisplayRect(const QRect& r)
+{
+    if (!d->HasPicture())
+        return;
+    d->displayRect = r;
+    d->painter.SetRect(r);
+}
+
+bool MediaPlayer::HasPicture() const { return d->HasPicture(); }
+
+QImage MediaPlayer::CurrentPicture() const
+{
+    const PicturePtr shown = d->painter.Shown();
+    if (!d->HasPicture() || !shown)
+        return {};
+    PictureConverter converter;
+    return converter.Convert(*shown, shown->NaturalSize());
+}
+
+void MediaPlayer::SetCacheBudget(std::size_t bytes) { d->cache.SetBudget(bytes); }
+std::size_t MediaPlayer::CacheBudget() const { return d->cache.Budget(); }
+
+MediaPlayer::Stats MediaPlayer::MediaStats() const
+{
+    Stats s;
+    if (d->media && d->media->frames) {
+        const FrameServer::Stats& f = d->media->frames->stats();
+        s.decoded = f.decoded;
+        s.seeks = f.seeks;
+        s.cacheHits = f.cacheHits;
+    }
+    s.cacheBytes = d->cache.Bytes();
+    s.cachePeakBytes = d->cache.PeakBytes();
+    return s;
+}
 
 }  // namespace cuemender

@@ -8,13 +8,20 @@
 // device (Open, Close, Play, Stop, Previous, Step, Back); that command consumes the request. Play
 // notifies even without a request. The notification calls OnNotify later, from the event loop of
 // the UI thread (a queued call), never inside the command itself.
+//
+// Positions run from 0 to Length. Position Length is the end of the video: it shows the last
+// picture, playback that reaches the end stops there, and Play or Step issued there start again
+// at frame 0 first (AutoRewind). A file with sound but no picture counts in frames of a nominal
+// 25 per second; Step and Back do nothing on it. After Step, Back and Previous the mode is Stopped.
 
 #include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -66,6 +73,25 @@ public:
 
     // Runs on the UI thread from the event loop after a command that carried a request.
     std::function<void()> OnNotify;
+    // Gets what OnNotify throws (nothing may escape into the event loop); unset: logged.
+    std::function<void(const std::exception&)> OnNotifyError;
+    // Progress of the index scan in Open, the fraction of the file read, about every 50 ms;
+    // returning false cancels the open. Unset: a progress dialog appears after half a second.
+    std::function<bool(double)> OnScanProgress;
+
+    // Memory the decoded-frame cache may use (default 256 MiB).
+    void SetCacheBudget(std::size_t bytes);
+    std::size_t CacheBudget() const;
+
+    // Counters for tests and benchmarks.
+    struct Stats {
+        long decoded = 0;    // pictures out of the decoder since Open
+        long seeks = 0;      // decoder restarts at a key point since Open
+        long cacheHits = 0;  // frames served from the cache since Open
+        std::size_t cacheBytes = 0;
+        std::size_t cachePeakBytes = 0;
+    };
+    Stats MediaStats() const;
 
 private:
     std::unique_ptr<MediaPlayerImpl> d;

@@ -1,0 +1,170 @@
+#include "media/audio_output.h"
+
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QIODevice>
+#include <QMediaDevices>
+#include <QMutex>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+
+namespace cuemender::media {
+
+namespace {
+
+// Samples waiting for the sink; read by the sink's thread, written by the playback thread.
+class PcmBuffer : public QIODevice {
+public:
+    explicit PcmBuffer(int capacity) : capacity_(capacity) {}
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        QMutexLocker lock(&mutex_);
+        return data_.size() + QIODevice::bytesAvailable();
+    }
+    int Free() const
+    {
+        QMutexLocker lock(&mutex_);
+        return std::max<int>(0, capacity_ - static_cast<int>(data_.size()));
+    }
+    void Append(const QByteArray& pcm)
+    {
+        QMutexLocker lock(&mutex_);
+        data_.append(pcm);
+    }
+    void Clear()
+    {
+        QMutexLocker lock(&mutex_);
+        data_.clear();
+    }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        QMutexLocker lock(&mutex_);
+        const qint64 n = std::min<qint64>(max, data_.size());
+        std::copy_n(data_.constData(), n, out);
+        data_.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    mutable QMutex mutex_;
+    QByteArray data_;
+    int capacity_;
+};
+
+}  // namespace
+
+class AudioOutput::Private : public QObject {
+public:
+    QThread thread;
+    QAudioDevice device;
+    QAudioFormat format;
+    PcmBuffer* buffer = nullptr;  // lives in `thread`
+    QAudioSink* sink = nullptr;   // lives in `thread`
+    QTimer* poll = nullptr;
+    std::atomic<int64_t> played{0};
+    std::atomic<bool> running{false};
+
+    void StartInThread()
+    {
+        StopInThread();
+        buffer = new PcmBuffer(format.bytesForDuration(500000));
+        buffer->open(QIODevice::ReadOnly);
+        sink = new QAudioSink(device, format);
+        sink->setBufferSize(format.bytesForDuration(100000));
+        played = 0;
+        sink->start(buffer);
+        running = sink->error() == QAudio::NoError && sink->state() != QAudio::StoppedState;
+        if (!running) {
+            StopInThread();
+            return;
+        }
+        poll = new QTimer;
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [this] {
+            if (sink)
+                played = sink->processedUSecs();
+        });
+        poll->start();
+    }
+
+    void StopInThread()
+    {
+        delete poll;
+        poll = nullptr;
+        if (sink) {
+            sink->stop();
+            delete sink;
+            sink = nullptr;
+        }
+        delete buffer;
+        buffer = nullptr;
+        running = false;
+    }
+};
+
+AudioOutput::AudioOutput() : d(std::make_unique<Private>())
+{
+    d->device = QMediaDevices::defaultAudioOutput();
+    if (!d->device.isNull()) {
+        QAudioFormat format = d->device.preferredFormat();
+        format.setSampleFormat(QAudioFormat::Int16);
+        format.setChannelCount(std::clamp(format.channelCount(), 1, 2));
+        if (format.sampleRate() <= 0)
+            format.setSampleRate(48000);
+        if (!d->device.isFormatSupported(format)) {
+            format.setSampleRate(48000);
+            format.setChannelCount(2);
+        }
+        d->format = format;
+    }
+    d->moveToThread(&d->thread);
+    d->thread.start();
+}
+
+AudioOutput::~AudioOutput()
+{
+    Stop();
+    d->thread.quit();
+    d->thread.wait();
+}
+
+bool AudioOutput::Available() const { return !d->device.isNull() && d->format.isValid(); }
+QAudioFormat AudioOutput::Format() const { return d->format; }
+
+bool AudioOutput::Start()
+{
+    if (!Available())
+        return false;
+    QMetaObject::invokeMethod(d.get(), [this] { d->StartInThread(); }, Qt::BlockingQueuedConnection);
+    return d->running;
+}
+
+void AudioOutput::Stop()
+{
+    if (d->thread.isRunning())
+        QMetaObject::invokeMethod(d.get(), [this] { d->StopInThread(); }, Qt::BlockingQueuedConnection);
+}
+
+int AudioOutput::FreeBytes() const
+{
+    PcmBuffer* buffer = d->buffer;
+    return d->running && buffer ? buffer->Free() : 0;
+}
+
+void AudioOutput::Write(const QByteArray& pcm)
+{
+    if (d->running && d->buffer)
+        d->buffer->Append(pcm);
+}
+
+int64_t AudioOutput::PlayedMicroseconds() const { return d->played; }
+bool AudioOutput::Running() const { return d->running; }
+
+}  // namespace cuemender::media

@@ -1,0 +1,55 @@
+#include "media/ffmpeg_util.h"
+
+#include "common/error.h"
+
+namespace cuemender::media {
+
+std::string AvErrorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    if (av_strerror(code, text, sizeof text) < 0)
+        return "Unknown error code";
+    return text;
+}
+
+std::string OpenFailure(const std::string& shownName, const std::string& why)
+{
+    return "Cannot open video file " + shownName + ": " + why;
+}
+
+FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
+{
+    // What FFmpeg reports about damaged or odd streams is no news to the user: errors are shown.
+    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+    (void)quiet;
+    AVFormatContext* raw = nullptr;
+    int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (rc < 0)
+        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+    FormatPtr format(raw);
+    rc = avformat_find_stream_info(format.get(), nullptr);
+    if (rc < 0)
+        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+    return format;
+}
+
+CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (codec == nullptr)
+        throw Error(OpenFailure(shownName, std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id)));
+    CodecPtr context(avcodec_alloc_context3(codec));
+    if (!context)
+        throw Error(OpenFailure(shownName, AvErrorText(AVERROR(ENOMEM))));
+    int rc = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (rc < 0)
+        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+    context->pkt_timebase = stream->time_base;
+    context->thread_count = threads;
+    rc = avcodec_open2(context.get(), codec, nullptr);
+    if (rc < 0)
+        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+    return context;
+}
+
+}  // namespace cuemender::media

@@ -1,0 +1,45 @@
+#pragma once
+// Small owners for FFmpeg objects and the text of FFmpeg error codes.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/frame.h>
+}
+
+#include <memory>
+#include <string>
+
+namespace cuemender::media {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+
+// The text FFmpeg gives for an error code, e.g. "Invalid data found when processing input".
+std::string AvErrorText(int code);
+
+// Opens a file and reads its stream information. Throws Error("Cannot open video file NAME: ...").
+FormatPtr OpenFormat(const std::string& path, const std::string& shownName);
+
+// A decoder for one stream, opened. threads: 0 lets FFmpeg choose.
+CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName);
+
+// The message of a failed open.
+std::string OpenFailure(const std::string& shownName, const std::string& why);
+
+}  // namespace cuemender::media

@@ -1,0 +1,193 @@
+#include "media/frame_index.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace cuemender::media {
+
+namespace {
+
+bool TimedByChunks(const AVFormatContext* format) { return std::string_view(format->iformat->name) == "avi"; }
+
+// The most common step between neighbouring timestamps: the length of one frame.
+int64_t CommonStep(const std::vector<int64_t>& sorted)
+{
+    std::map<int64_t, int> steps;
+    for (size_t i = 1; i < sorted.size(); ++i)
+        ++steps[sorted[i] - sorted[i - 1]];
+    int64_t best = 0;
+    int votes = 0;
+    for (const auto& [step, n] : steps)
+        if (n > votes) {
+            best = step;
+            votes = n;
+        }
+    return best;
+}
+
+// Fits `missing` frames without timestamps into the gaps of the sorted timestamps.
+void FillGaps(std::vector<int64_t>& times, int missing)
+{
+    const int64_t step = CommonStep(times);
+    if (missing <= 0 || step <= 0 || times.empty())
+        return;
+    std::vector<int64_t> filled;
+    filled.reserve(times.size() + missing);
+    for (size_t i = 0; i < times.size(); ++i) {
+        if (i > 0) {
+            for (int64_t t = times[i - 1] + step; missing > 0 && times[i] - t >= step / 2; t += step) {
+                filled.push_back(t);
+                --missing;
+            }
+        }
+        filled.push_back(times[i]);
+    }
+    // The rest come after the last one (the end of a stream often carries no timestamps).
+    for (int64_t t = times.back() + step; missing > 0; t += step, --missing)
+        filled.push_back(t);
+    times = std::move(filled);
+}
+
+}  // namespace
+
+int FrameIndex::FrameOfPicture(const AVFrame& picture) const
+{
+    if (numbering_ == Numbering::ChunkSlots) {
+        if (picture.pkt_dts == AV_NOPTS_VALUE)
+            return -1;
+        const int64_t frame = picture.pkt_dts - firstDts_ - delay_;
+        return frame >= 0 && frame < count_ ? static_cast<int>(frame) : -1;
+    }
+    if (picture.pts == AV_NOPTS_VALUE)
+        return -1;
+    const auto it = std::lower_bound(times_.begin(), times_.end(), picture.pts);
+    return it != times_.end() && *it == picture.pts ? static_cast<int>(it - times_.begin()) : -1;
+}
+
+double FrameIndex::SecondsOfFrame(int frame) const
+{
+    if (numbering_ == Numbering::ChunkSlots || times_.empty())
+        return static_cast<double>(firstDts_) * timeBase_ + frame * frameSeconds_;
+    frame = std::clamp(frame, 0, count_);
+    if (frame < static_cast<int>(times_.size()))
+        return static_cast<double>(times_[frame]) * timeBase_;
+    return static_cast<double>(times_.back()) * timeBase_ + frameSeconds_;
+}
+
+int FrameIndex::KeyPointFor(int frame) const
+{
+    const auto it = std::upper_bound(keys_.begin(), keys_.end(), frame,
+                                     [](int f, const KeyPoint& k) { return f < k.frame; });
+    return it == keys_.begin() ? 0 : static_cast<int>(it - keys_.begin()) - 1;
+}
+
+FrameIndex::Builder::Builder(const AVFormatContext* format, const AVStream* stream)
+{
+    index_.numbering_ = TimedByChunks(format) ? Numbering::ChunkSlots : Numbering::PresentationOrder;
+    index_.delay_ = stream->codecpar->video_delay;
+    index_.timeBase_ = av_q2d(stream->time_base);
+    const AVRational rate = av_guess_frame_rate(const_cast<AVFormatContext*>(format),
+                                                const_cast<AVStream*>(stream), nullptr);
+    guessedFrameSeconds_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
+}
+
+void FrameIndex::Builder::Add(const AVPacket& packet)
+{
+    if (packet.flags & AV_PKT_FLAG_DISCARD)
+        return;
+    const bool key = packet.flags & AV_PKT_FLAG_KEY;
+    if (firstPacketPos_ == -2) {
+        firstPacketPos_ = packet.pos;
+        firstPacketDts_ = packet.dts;
+    }
+    if (index_.numbering_ == Numbering::ChunkSlots) {
+        if (packet.dts == AV_NOPTS_VALUE)
+            return;
+        if (packets_ == 0)
+            index_.firstDts_ = packet.dts;
+        if (lastDts_ != AV_NOPTS_VALUE && packet.dts <= lastDts_)
+            return;  // not a new chunk
+        lastDts_ = packet.dts;
+        ++packets_;
+        if (key)
+            index_.keys_.push_back({static_cast<int>(packet.dts - index_.firstDts_), packet.dts, packet.pos});
+        return;
+    }
+    ++packets_;
+    if (packet.pts == AV_NOPTS_VALUE) {
+        ++missingTimes_;
+        if (key)
+            pendingKeys_.push_back({maxKnownBefore_, false, packet.dts, packet.pos});
+        return;
+    }
+    index_.times_.push_back(packet.pts);
+    if (key)
+        pendingKeys_.push_back({packet.pts, true, packet.pts, packet.pos});
+    if (maxKnownBefore_ == AV_NOPTS_VALUE || packet.pts > maxKnownBefore_)
+        maxKnownBefore_ = packet.pts;
+}
+
+FrameIndex FrameIndex::Builder::Finish()
+{
+    FrameIndex& x = index_;
+    if (x.numbering_ == Numbering::ChunkSlots) {
+        x.count_ = packets_ == 0 ? 0 : static_cast<int>(lastDts_ - x.firstDts_ + 1);
+        x.frameSeconds_ = x.timeBase_ > 0 ? x.timeBase_ : guessedFrameSeconds_;
+    } else {
+        auto& t = x.times_;
+        std::sort(t.begin(), t.end());
+        t.erase(std::unique(t.begin(), t.end()), t.end());
+        FillGaps(t, missingTimes_);
+        x.count_ = static_cast<int>(t.size());
+        const int64_t step = CommonStep(t);
+        x.frameSeconds_ = step > 0 ? step * x.timeBase_ : guessedFrameSeconds_;
+        for (const PendingKey& k : pendingKeys_) {
+            int frame = 0;
+            if (k.time != AV_NOPTS_VALUE) {
+                const auto it = std::lower_bound(t.begin(), t.end(), k.time);
+                frame = static_cast<int>(it - t.begin());
+                if (!k.exact)
+                    frame = std::min(frame + 1, x.count_ - 1);  // follows the highest frame before it
+            }
+            x.keys_.push_back({frame, k.seekTime, k.pos});
+        }
+    }
+    // Key points in decode order have ascending frames; keep them so (a broken file may not).
+    for (size_t i = 1; i < x.keys_.size(); ++i)
+        x.keys_[i].frame = std::max(x.keys_[i].frame, x.keys_[i - 1].frame);
+    if (x.keys_.empty() || x.keys_.front().frame != 0) {
+        // Decoding can always start at the beginning of the file.
+        x.keys_.insert(x.keys_.begin(), KeyPoint{0, firstPacketDts_, firstPacketPos_});
+    }
+    return std::move(index_);
+}
+
+FrameIndex ScanFrameIndex(AVFormatContext* format, int stream, const std::function<bool(double)>& progress)
+{
+    FrameIndex::Builder builder(format, format->streams[stream]);
+    AVPacket* packet = av_packet_alloc();
+    const int64_t size = format->pb ? avio_size(format->pb) : -1;
+    QElapsedTimer clock;
+    clock.start();
+    int64_t lastReport = -1000;  // the first report comes at once
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream)
+            builder.Add(*packet);
+        av_packet_unref(packet);
+        if (progress && clock.elapsed() - lastReport >= 50) {
+            lastReport = clock.elapsed();
+            const double done = size > 0 ? static_cast<double>(avio_tell(format->pb)) / size : 0.0;
+            if (!progress(std::clamp(done, 0.0, 1.0))) {
+                av_packet_free(&packet);
+                throw Cancelled{};
+            }
+        }
+    }
+    av_packet_free(&packet);
+    return builder.Finish();
+}
+
+}  // namespace cuemender::media

@@ -1,0 +1,143 @@
+#include "media/frame_server.h"
+
+#include "common/error.h"
+
+#include <algorithm>
+#include <string>
+
+namespace cuemender::media {
+
+FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache)
+    : decoder_(decoder), index_(index), cache_(cache)
+{
+}
+
+PicturePtr FrameServer::Get(int frame)
+{
+    frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
+    cache_.SetFocus(frame);
+    if (PicturePtr cached = cache_.Get(frame)) {
+        ++stats_.cacheHits;
+        return cached;
+    }
+    int key = index_.KeyPointFor(frame);
+    // Going on decoding costs no more than starting again at the key point.
+    bool resume = running_ && !ended_ && last_ < frame && last_ + 1 >= index_.KeyPoints()[key].frame;
+    for (;;) {
+        if (!resume)
+            StartRun(key);
+        resume = false;
+        target_ = frame;
+        found_ = nullptr;
+        const Outcome outcome = RunUntil(frame);
+        if (outcome == Outcome::Reached && found_)
+            return found_;
+        if (key == 0) {
+            if (lastPicture_)
+                return lastPicture_;  // nothing before it can be decoded
+            throw Error("Cannot decode frame " + std::to_string(frame) + " of the video");
+        }
+        --key;  // the seek landed after the frame, or gave nothing: start earlier
+    }
+}
+
+void FrameServer::StartRun(int key)
+{
+    decoder_.Seek(index_.KeyPoints()[key]);
+    ++stats_.seeks;
+    running_ = true;
+    ended_ = false;
+    fromStart_ = key == 0;
+    floor_ = fromStart_ ? 0 : index_.KeyPoints()[key].frame;
+    last_ = -1;
+    lastPicture_ = nullptr;
+    unknown_.clear();
+}
+
+FrameServer::Outcome FrameServer::RunUntil(int frame)
+{
+    std::vector<FramePtr> pictures;
+    while (last_ < frame) {
+        pictures.clear();
+        if (!decoder_.Decode(pictures)) {
+            ended_ = true;
+            // Pictures that nothing identified follow the floor of the run.
+            int next = std::max(floor_, last_ + 1);
+            for (FramePtr& p : unknown_)
+                if (next < index_.Count())
+                    Accept(next++, std::make_shared<const Picture>(std::move(p)), frame);
+            unknown_.clear();
+            if (last_ < 0)
+                return Outcome::Ended;
+            // The last picture stays on screen to the end of the index.
+            for (int f = last_ + 1; f < index_.Count(); ++f)
+                Keep(f, lastPicture_);
+            last_ = std::max(last_, index_.Count() - 1);
+            return found_ ? Outcome::Reached : Outcome::Ended;
+        }
+        stats_.decoded += static_cast<long>(pictures.size());
+        if (Take(pictures, frame) == Outcome::Passed)
+            return Outcome::Passed;
+    }
+    return Outcome::Reached;
+}
+
+FrameServer::Outcome FrameServer::Take(std::vector<FramePtr>& pictures, int target)
+{
+    for (FramePtr& p : pictures) {
+        int frame = index_.FrameOfPicture(*p);
+        if (frame < 0) {
+            if (last_ < 0) {
+                unknown_.push_back(std::move(p));
+                continue;
+            }
+            frame = last_ + 1;
+        } else if (!unknown_.empty()) {
+            // The pictures before it, in presentation order, are the frames just before it.
+            int f = frame - static_cast<int>(unknown_.size());
+            for (FramePtr& u : unknown_) {
+                if (!Accept(f++, std::make_shared<const Picture>(std::move(u)), target)) {
+                    unknown_.clear();
+                    return Outcome::Passed;
+                }
+            }
+            unknown_.clear();
+        }
+        if (frame >= index_.Count())
+            continue;
+        if (!Accept(frame, std::make_shared<const Picture>(std::move(p)), target))
+            return Outcome::Passed;
+    }
+    return Outcome::Reached;
+}
+
+// Returns false when the run's first picture comes after the target: the seek went too far.
+bool FrameServer::Accept(int frame, const PicturePtr& picture, int target)
+{
+    if (frame <= last_ || frame < floor_)
+        return true;  // a repeat, or a picture that needs the group before the key point
+    if (last_ < 0) {
+        if (frame > target && !fromStart_)
+            return false;
+        // From the start of the file, frames before the first picture show that picture.
+        for (int f = fromStart_ ? 0 : frame; f < frame; ++f)
+            Keep(f, picture);
+    } else {
+        // Slots without a picture of their own (empty AVI chunks) show the previous one again.
+        for (int f = last_ + 1; f < frame; ++f)
+            Keep(f, lastPicture_);
+    }
+    Keep(frame, picture);
+    last_ = frame;
+    lastPicture_ = picture;
+    return true;
+}
+
+void FrameServer::Keep(int frame, const PicturePtr& picture)
+{
+    if (frame == target_)
+        found_ = picture;
+    cache_.Put(frame, picture);
+}
+
+}  // namespace cuemender::media

@@ -1,0 +1,57 @@
+#pragma once
+// Exact frames on demand: gives the picture of any frame number of the index, served from the
+// cache when it holds it, otherwise decoded from the nearest key point before it. Every decoded
+// picture is identified through the index; a seek that passed the frame asked for is repeated
+// from an earlier key point. Not thread-safe: one thread at a time.
+
+#include "media/frame_cache.h"
+#include "media/frame_index.h"
+#include "media/video_decoder.h"
+
+#include <vector>
+
+namespace cuemender::media {
+
+class FrameServer {
+public:
+    FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache);
+
+    // The picture of `frame` (0 to Count() - 1). Throws Error when the file cannot give any picture.
+    PicturePtr Get(int frame);
+
+    // Counters for tests and benchmarks.
+    struct Stats {
+        long decoded = 0;  // pictures out of the decoder
+        long seeks = 0;
+        long cacheHits = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    enum class Outcome { Reached, Passed, Ended };
+
+    void StartRun(int key);
+    Outcome RunUntil(int frame);
+    // Takes the next pictures the decoder gave; returns Passed when the first one is after `target`.
+    Outcome Take(std::vector<FramePtr>& pictures, int target);
+    bool Accept(int frame, const PicturePtr& picture, int target);
+    void Keep(int frame, const PicturePtr& picture);
+
+    VideoDecoder& decoder_;
+    const FrameIndex& index_;
+    FrameCache& cache_;
+    Stats stats_;
+
+    // The current decoding run: from a key point onwards, pictures in presentation order.
+    bool running_ = false;
+    bool ended_ = false;
+    bool fromStart_ = false;
+    int floor_ = 0;   // frames before it need pictures from before the key point
+    int last_ = -1;   // last frame given a picture in this run
+    PicturePtr lastPicture_;
+    std::vector<FramePtr> unknown_;  // pictures the index could not place yet
+    int target_ = -1;
+    PicturePtr found_;
+};
+
+}  // namespace cuemender::media

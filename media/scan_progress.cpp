@@ -1,0 +1,45 @@
+#include "media/scan_progress.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+#include <memory>
+
+namespace cuemender::media {
+
+namespace {
+
+struct DialogState {
+    QString fileName;
+    QElapsedTimer clock;
+    std::unique_ptr<QProgressDialog> dialog;
+};
+
+}  // namespace
+
+std::function<bool(double)> MakeScanProgressDialog(const QString& fileName)
+{
+    auto state = std::make_shared<DialogState>();
+    state->fileName = fileName;
+    state->clock.start();
+    return [state](double fraction) {
+        if (!state->dialog) {
+            if (state->clock.elapsed() < 500 || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+                return true;
+            state->dialog = std::make_unique<QProgressDialog>(
+                QProgressDialog::tr("Reading %1...").arg(QFileInfo(state->fileName).fileName()),
+                QProgressDialog::tr("Cancel"), 0, 1000, QApplication::activeWindow());
+            state->dialog->setWindowTitle(QProgressDialog::tr("Opening video"));
+            state->dialog->setWindowModality(Qt::ApplicationModal);
+            state->dialog->setMinimumDuration(0);
+            state->dialog->show();
+        }
+        state->dialog->setValue(static_cast<int>(fraction * 1000));
+        QCoreApplication::processEvents();
+        return !state->dialog->wasCanceled();
+    };
+}
+
+}  // namespace cuemender::media

@@ -1,0 +1,122 @@
+#include "media/video_decoder.h"
+
+#include "common/error.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <string_view>
+
+namespace cuemender::media {
+
+namespace {
+
+// Streams that show a picture: cover art attached to a sound file does not count.
+int FindVideoStream(AVFormatContext* format)
+{
+    int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (best >= 0 && (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        best = -1;
+    return best;
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName)
+    : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(av_packet_alloc())
+{
+    stream_ = FindVideoStream(format_.get());
+    if (stream_ < 0) {
+        if (!HasAudio())
+            throw Error(OpenFailure(shownName, "it holds neither pictures nor sound"));
+        return;
+    }
+    for (unsigned i = 0; i < format_->nb_streams; ++i)
+        if (static_cast<int>(i) != stream_)
+            format_->streams[i]->discard = AVDISCARD_ALL;
+    const std::string_view name = format_->iformat->name;
+    // Timestamp seeks land late in MPEG program streams; seeking to the key packet's byte
+    // position is exact there.
+    byteSeeks_ = name == "mpeg" || name == "mpegts" || name == "mpegvideo";
+    // In AVI a picture is known by the chunk that was decoded when it came out, which holds
+    // only when one thread decodes.
+    const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    codec_ = OpenDecoder(format_->streams[stream_], threads, shownName);
+}
+
+bool VideoDecoder::HasAudio() const
+{
+    return av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+}
+
+double VideoDecoder::DurationSeconds() const
+{
+    return format_->duration > 0 ? static_cast<double>(format_->duration) / AV_TIME_BASE : 0.0;
+}
+
+FrameIndex VideoDecoder::Scan(const std::function<bool(double)>& progress)
+{
+    FrameIndex index = ScanFrameIndex(format_.get(), stream_, progress);
+    if (index.Count() > 0)
+        Seek(index.KeyPoints().front());
+    return index;
+}
+
+void VideoDecoder::Seek(const KeyPoint& key)
+{
+    int rc = -1;
+    if (byteSeeks_ && key.pos >= 0)
+        rc = av_seek_frame(format_.get(), stream_, key.pos, AVSEEK_FLAG_BYTE);
+    if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
+        rc = avformat_seek_file(format_.get(), stream_, INT64_MIN, key.seekTime, key.seekTime, 0);
+    if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
+        rc = av_seek_frame(format_.get(), stream_, key.seekTime, AVSEEK_FLAG_BACKWARD);
+    if (rc < 0)
+        rc = av_seek_frame(format_.get(), stream_, std::max<int64_t>(key.pos, 0), AVSEEK_FLAG_BYTE);
+    avcodec_flush_buffers(codec_.get());
+    draining_ = false;
+    finished_ = false;
+}
+
+bool VideoDecoder::Receive(std::vector<FramePtr>& out)
+{
+    const size_t before = out.size();
+    for (;;) {
+        FramePtr frame(av_frame_alloc());
+        const int rc = avcodec_receive_frame(codec_.get(), frame.get());
+        if (rc < 0) {
+            if (rc == AVERROR_EOF)
+                finished_ = true;
+            break;
+        }
+        out.push_back(std::move(frame));
+    }
+    return out.size() > before;
+}
+
+bool VideoDecoder::Decode(std::vector<FramePtr>& out)
+{
+    while (!finished_) {
+        if (Receive(out))
+            return true;
+        if (finished_)
+            break;
+        if (draining_) {
+            // Some decoders say neither EOF nor "more" after draining; nothing else comes then.
+            finished_ = true;
+            break;
+        }
+        const int rc = av_read_frame(format_.get(), packet_.get());
+        if (rc < 0) {
+            avcodec_send_packet(codec_.get(), nullptr);
+            draining_ = true;
+            continue;
+        }
+        if (packet_->stream_index == stream_ && packet_->size > 0)
+            avcodec_send_packet(codec_.get(), packet_.get());  // a damaged packet is skipped
+        av_packet_unref(packet_.get());
+    }
+    return false;
+}
+
+}  // namespace cuemender::media

@@ -1,0 +1,43 @@
+#pragma once
+// Helpers shared by the media player tests.
+
+#include "media/media_player.h"
+#include "tests/media/video_fixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace cuemender::test {
+
+// Opens a fixture without the scan's progress dialog.
+inline void OpenFixture(MediaPlayer& player, const std::string& path)
+{
+    player.OnScanProgress = [](double) { return true; };
+    player.SetFileName(QString::fromStdString(path));
+    player.Open();
+}
+
+// The index drawn into the picture the player shows.
+inline int ShownIndex(const MediaPlayer& player) { return ReadFrameIndex(player.CurrentPicture()); }
+
+// Runs the event loop until `done` holds or `ms` have passed; returns whether it holds.
+inline bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+inline void ProcessEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+}  // namespace cuemender::test
