@@ -81,6 +81,23 @@ public:
     // The request of the command that reaches the device now.
     bool TakeRequest() { return std::exchange(notify, false); }
 
+    // Queues the notification a command asked for when it ends, also when it fails.
+    class Completion {
+    public:
+        explicit Completion(MediaPlayerImpl* d) : d_(d), request_(d->TakeRequest()) {}
+        ~Completion()
+        {
+            if (request_)
+                d_->QueueNotify();
+        }
+        Completion(const Completion&) = delete;
+        Completion& operator=(const Completion&) = delete;
+
+    private:
+        MediaPlayerImpl* d_;
+        bool request_;
+    };
+
     void QueueNotify()
     {
         QMetaObject::invokeMethod(q, [this] { Deliver(); }, Qt::QueuedConnection);
@@ -286,12 +303,10 @@ void MediaPlayer::Step()
     if (!d->HasPicture())
         return;
     d->EndPlayback();
-    const bool request = d->TakeRequest();
+    const MediaPlayerImpl::Completion completion(d.get());
     if (d->position >= d->media->length && d->autoRewind)
         d->position = 0;
     d->Show(static_cast<int>(std::min<int64_t>(int64_t{d->position} + std::max(0, d->frames), d->media->length)));
-    if (request)
-        d->QueueNotify();
 }
 
 void MediaPlayer::Back()
@@ -300,20 +315,16 @@ void MediaPlayer::Back()
     if (!d->HasPicture())
         return;
     d->EndPlayback();
-    const bool request = d->TakeRequest();
+    const MediaPlayerImpl::Completion completion(d.get());
     d->Show(static_cast<int>(std::max<int64_t>(int64_t{d->position} - std::max(0, d->frames), 0)));
-    if (request)
-        d->QueueNotify();
 }
 
 void MediaPlayer::Previous()
 {
     d->RequireOpen();
     d->EndPlayback();
-    const bool request = d->TakeRequest();
+    const MediaPlayerImpl::Completion completion(d.get());
     d->Show(0);
-    if (request)
-        d->QueueNotify();
 }
 
 int32_t MediaPlayer::Frames() const { return d->frames; }

@@ -79,7 +79,7 @@ public:
     // returning false cancels the open. Unset: a progress dialog appears after half a second.
     std::function<bool(double)> OnScanProgress;
 
-    // Memory the decoded-frame cache may use (default 256 MiB).
+    // Memory the decoded-frame cache may use (default 256 MiB). Not to be changed during playback.
     void SetCacheBudget(std::size_t bytes);
     std::size_t CacheBudget() const;
 

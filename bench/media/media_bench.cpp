@@ -1,0 +1,274 @@
+// The player against plain FFmpeg on a 10-minute 640x480 MPEG-4 AVI and a 3-minute 1080p H.264
+// MKV with 250-frame groups of pictures:
+// - Open against a demux-only scan of the file;
+// - a forward step against the decoder's own time for one frame;
+// - the median of 200 consecutive back steps from the middle against the forward step;
+// - a jump of 1000 frames, counted in decoded pictures against the group size;
+// - the cache's peak against its budget.
+#include "media/media_player.h"
+#include "media/video_decoder.h"
+#include "tests/media/video_fixtures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace cuemender;
+using cuemender::test::FixtureOptions;
+using cuemender::test::MakeVideoFixture;
+using cuemender::test::VideoKind;
+
+namespace {
+
+struct BenchFile {
+    const char* name;
+    VideoKind kind;
+    int frames;
+    FixtureOptions options;
+    int gop;
+};
+
+BenchFile File(int which)
+{
+    FixtureOptions sd;
+    sd.width = 640;
+    sd.height = 480;
+    sd.fps = 25;
+    sd.gop = 250;
+    sd.sound = true;
+    FixtureOptions hd;
+    hd.width = 1920;
+    hd.height = 1080;
+    hd.fps = 24;
+    hd.gop = 250;
+    hd.sound = true;
+    return which == 0 ? BenchFile{"avi-640x480-10min", VideoKind::Mpeg4Avi, 15000, sd, 250}
+                      : BenchFile{"mkv-1080p-3min", VideoKind::H264Mkv, 4320, hd, 250};
+}
+
+std::string PathOf(int which)
+{
+    const BenchFile f = File(which);
+    return MakeVideoFixture(f.kind, f.frames, f.options);
+}
+
+void Open(MediaPlayer& player, int which)
+{
+    player.OnScanProgress = [](double) { return true; };
+    player.SetFileName(QString::fromStdString(PathOf(which)));
+    player.Open();
+}
+
+void Label(benchmark::State& state, int which) { state.SetLabel(File(which).name); }
+
+// Baseline: read every packet of the file once, nothing else.
+void BM_DemuxScan(benchmark::State& state)
+{
+    const std::string path = PathOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        AVFormatContext* format = nullptr;
+        avformat_open_input(&format, path.c_str(), nullptr, nullptr);
+        avformat_find_stream_info(format, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        long packets = 0;
+        while (av_read_frame(format, packet) >= 0) {
+            ++packets;
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+        avformat_close_input(&format);
+        benchmark::DoNotOptimize(packets);
+    }
+    Label(state, static_cast<int>(state.range(0)));
+}
+
+void BM_Open(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    PathOf(which);
+    for (auto _ : state) {
+        MediaPlayer player;
+        Open(player, which);
+        benchmark::DoNotOptimize(player.Length());
+    }
+    Label(state, which);
+}
+
+// Baseline: the decoder's own time per frame, decoding on from the middle of the file with the
+// player's demuxer and decoder settings.
+void BM_DecodeOneFrame(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const std::string path = PathOf(which);
+    media::VideoDecoder decoder(path, path);
+    const media::FrameIndex index = decoder.Scan({});
+    const media::KeyPoint middle = index.KeyPoints()[index.KeyPointFor(index.Count() / 2)];
+    decoder.Seek(middle);
+    std::vector<media::FramePtr> out;
+    long pictures = 0;
+    for (auto _ : state) {
+        while (out.empty()) {
+            if (!decoder.Decode(out)) {
+                state.PauseTiming();
+                decoder.Seek(middle);
+                state.ResumeTiming();
+            }
+        }
+        out.pop_back();
+        ++pictures;
+    }
+    state.counters["pictures"] = static_cast<double>(pictures);
+    Label(state, which);
+}
+
+// One frame forward, as the right arrow does; with range(1) the picture is drawn into a panel.
+void BM_ForwardStep(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    MediaPlayer player;
+    Open(player, which);
+    QWidget panel;
+    if (state.range(1)) {
+        panel.resize(640, 360);
+        panel.show();
+        player.SetDisplay(&panel);
+        player.SetDisplayRect(QRect(0, 0, 640, 360));
+    }
+    const int start = player.Length() / 2;
+    player.SetFrames(start);
+    player.Step();
+    player.SetFrames(1);
+    for (auto _ : state) {
+        player.Step();
+        if (player.Position() >= player.Length() - 1) {
+            state.PauseTiming();
+            player.SetFrames(player.Position() - start);
+            player.Back();
+            player.SetFrames(1);
+            state.ResumeTiming();
+        }
+    }
+    player.SetDisplay(nullptr);
+    Label(state, which);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// 200 consecutive back steps from the middle of the file, on a freshly opened file.
+void BM_BackStepMedian(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    std::vector<double> medians, firsts, peaks, budgets;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaPlayer player;
+        Open(player, which);
+        player.SetFrames(player.Length() / 2);
+        player.Step();
+        player.SetFrames(1);
+        state.ResumeTiming();
+        std::vector<double> steps;
+        QElapsedTimer clock;
+        for (int i = 0; i < 200; ++i) {
+            clock.start();
+            player.Back();
+            steps.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        medians.push_back(Median(steps));
+        firsts.push_back(steps.front());
+        peaks.push_back(static_cast<double>(player.MediaStats().cachePeakBytes) / (1 << 20));
+        budgets.push_back(static_cast<double>(player.CacheBudget()) / (1 << 20));
+    }
+    state.counters["median_ms"] = Median(medians);
+    state.counters["first_ms"] = Median(firsts);
+    state.counters["cache_peak_MiB"] = *std::max_element(peaks.begin(), peaks.end());
+    state.counters["cache_budget_MiB"] = budgets.front();
+    Label(state, which);
+}
+
+// Jumps of 1000 frames, forward and back, from the middle; counts the pictures decoded.
+void BM_Jump1000(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    MediaPlayer player;
+    Open(player, which);
+    player.SetCacheBudget(0);  // every jump decodes
+    const int middle = player.Length() / 2;
+    player.SetFrames(middle - 500);
+    player.Step();
+    long jumps = 0;
+    long mostDecoded = 0;
+    bool forward = true;
+    for (auto _ : state) {
+        const long before = player.MediaStats().decoded;
+        player.SetFrames(1000 + static_cast<int>(jumps % 7));  // land anywhere in a group
+        forward ? player.Step() : player.Back();
+        mostDecoded = std::max(mostDecoded, player.MediaStats().decoded - before);
+        forward = !forward;
+        ++jumps;
+    }
+    state.counters["most_decoded"] = static_cast<double>(mostDecoded);
+    state.counters["gop"] = File(which).gop;
+    Label(state, which);
+}
+
+// How long Stop takes to halt playback.
+void BM_StopPlayback(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    MediaPlayer player;
+    Open(player, which);
+    double worst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        player.Play();
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        player.Stop();
+        worst = std::max(worst, clock.nsecsElapsed() / 1e6);
+    }
+    state.counters["worst_ms"] = worst;
+    Label(state, which);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DemuxScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardStep)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackStepMedian)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopPlayback)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("CUEMENDER_FIXTURE_DIR"))
+        qputenv("CUEMENDER_FIXTURE_DIR", CUEMENDER_BENCH_DATA_DIR);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The files are made before anything is timed.
+    PathOf(0);
+    PathOf(1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
