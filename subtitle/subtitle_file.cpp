@@ -120,15 +120,19 @@ std::string JoinSubtitleText(const SubtitleText& text)
 SubtitleText ReadSubtitleFile(const std::string& path)
 {
     const Error cannotOpen("Cannot open file " + path);
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Only a regular file is read. Opening does not wait (a named pipe without a writer would
+    // block here), and a directory, a pipe or a device such as /dev/zero (which never ends) is
+    // refused.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
         throw cannotOpen;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
         throw cannotOpen;
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
 
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
+    if (st.st_size > 0)
         bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {

@@ -19,7 +19,8 @@ struct SubtitleText {
 SubtitleText SplitSubtitleText(std::string_view bytes);
 std::string JoinSubtitleText(const SubtitleText& text);
 
-// Reads a whole file. Throws Error("Cannot open file <path>") when it cannot be read.
+// Reads a whole regular file. Throws Error("Cannot open file <path>") when it cannot be read or
+// is not a regular file (a directory, a pipe, a device).
 SubtitleText ReadSubtitleFile(const std::string& path);
 
 // Writes the text so that the file on disk is never left damaged: the bytes go to a new file in
