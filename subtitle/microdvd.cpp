@@ -8,9 +8,23 @@ namespace cuemender {
 
 namespace {
 
+// Bytes from a file as quoted in a message. The message travels as a C string, which would end
+// at a NUL byte, so a NUL is written as "\0".
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    for (char c : text) {
+        if (c == '\0')
+            quoted += "\\0";
+        else
+            quoted += c;
+    }
+    return quoted;
+}
+
 [[noreturn]] void InvalidInteger(std::string_view text)
 {
-    throw Error("'" + std::string(text) + "' is not a valid integer value");
+    throw Error("'" + Quoted(text) + "' is not a valid integer value");
 }
 
 int HexDigit(char c)
@@ -23,9 +37,14 @@ int HexDigit(char c)
 
 [[noreturn]] void NotASubtitleLine(std::string_view line)
 {
-    // Long lines are cut in the message; the line itself is never touched.
-    constexpr size_t shown = 80;
-    std::string text(line.substr(0, shown));
+    // Long lines are cut in the message, never inside a UTF-8 character (a cut one would make the
+    // message invalid UTF-8, and it would be shown one byte a character). The line is untouched.
+    size_t shown = 80;
+    if (line.size() > shown) {
+        for (int back = 0; back < 3 && (static_cast<unsigned char>(line[shown]) & 0xC0) == 0x80; ++back)
+            --shown;
+    }
+    std::string text = Quoted(line.substr(0, shown));
     if (line.size() > shown)
         text += "...";
     throw Error("'" + text + "' is not a valid MicroDVD subtitle line");
