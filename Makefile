@@ -1,9 +1,11 @@
 # Everyday commands. Each one first installs whatever Debian packages are missing.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize bench install clean
+.PHONY: all deps build run test test-sanitize fuzz bench install clean
 
 all: build
 
@@ -27,6 +29,12 @@ test-sanitize: deps
 	cmake --build $(SAN_BUILD)
 	./scripts/run-tests.sh $(SAN_BUILD)
 
+# The fuzz targets of fuzz/, built with clang in a folder of their own, each run for FUZZ_SECONDS.
+fuzz: deps
+	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ./scripts/run-fuzz.sh $(FUZZ_BUILD)
+
 bench: build
 	./scripts/run-bench.sh $(BUILD)
 
@@ -34,4 +42,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
