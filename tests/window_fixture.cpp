@@ -1,5 +1,8 @@
 #include "window_fixture.h"
 
+#include <QAction>
+#include <QCoreApplication>
+
 #include <fstream>
 #include <unistd.h>
 
@@ -71,4 +74,17 @@ void WindowTest::OpenSubtitle(const std::string& path)
 {
     openAnswers.push_back(QString::fromStdString(path));
     form->OpenSubtitle1->trigger();
+}
+
+void WindowTest::OpenVideo(const std::string& path)
+{
+    openAnswers.push_back(QString::fromStdString(path));
+    form->OpenVideo1->trigger();
+    Settle();
+}
+
+void WindowTest::Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }

@@ -25,6 +25,10 @@ protected:
     static std::string ReadFile(const std::string& path);
     // Opens a subtitle through File > Open Subtitle, the dialog answering `path`.
     void OpenSubtitle(const std::string& path);
+    // Opens a video through File > Open Video and lets its notifications arrive.
+    void OpenVideo(const std::string& path);
+    // Lets queued notifications arrive.
+    static void Settle();
 
     std::unique_ptr<TForm1> form;
     std::filesystem::path dir;

@@ -22,6 +22,21 @@ void CentreOnScreen(QWidget* w)
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+// A scripted or real answer: the chosen name is kept in the dialog.
+bool Answered(const std::optional<QString>& chosen, QString& fileName)
+{
+    if (chosen)
+        fileName = *chosen;
+    return chosen.has_value();
+}
+
+std::optional<QString> Run(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const QString& filter)
@@ -40,12 +55,8 @@ QStringList QtNameFilters(const QString& filter)
 
 bool OpenDialog::Execute(QWidget* parent)
 {
-    if (g_script != nullptr && g_script->open) {
-        std::optional<QString> chosen = g_script->open(*this);
-        if (chosen)
-            FileName = *chosen;
-        return chosen.has_value();
-    }
+    if (g_script != nullptr && g_script->open)
+        return Answered(g_script->open(*this), FileName);
     QFileDialog dialog(parent, Title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -55,29 +66,19 @@ bool OpenDialog::Execute(QWidget* parent)
         dialog.selectNameFilter(filters[FilterIndex - 1]);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    return true;
+    return Answered(Run(dialog), FileName);
 }
 
 bool SaveDialog::Execute(QWidget* parent)
 {
-    if (g_script != nullptr && g_script->save) {
-        std::optional<QString> chosen = g_script->save(*this);
-        if (chosen)
-            FileName = *chosen;
-        return chosen.has_value();
-    }
+    if (g_script != nullptr && g_script->save)
+        return Answered(g_script->save(*this), FileName);
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = dialog.selectedFiles().constFirst();
-    return true;
+    return Answered(Run(dialog), FileName);
 }
 
 Answer AskYesNo(const QString& caption, const QString& text)

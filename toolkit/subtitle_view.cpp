@@ -35,10 +35,10 @@ void SubtitleView::SelectionChanged()
         OnSelectionChange();
 }
 
-void SubtitleView::Clear()
+void SubtitleView::SetText(cuemender::SubtitleText text)
 {
-    text_ = {};
-    utf8_ = true;
+    utf8_ = std::all_of(text.lines.begin(), text.lines.end(), [](const std::string& l) { return IsValidUtf8(l); });
+    text_ = std::move(text);
     lineStartsValid_ = false;
     selLine_ = 0;
     selColumn_ = 0;
@@ -48,20 +48,14 @@ void SubtitleView::Clear()
     SelectionChanged();
 }
 
+void SubtitleView::Clear()
+{
+    SetText({});
+}
+
 void SubtitleView::LoadFromFile(const QString& path)
 {
-    cuemender::SubtitleText loaded = cuemender::ReadSubtitleFile(LocalPath(path));
-    bool utf8 = std::all_of(loaded.lines.begin(), loaded.lines.end(),
-                            [](const std::string& l) { return IsValidUtf8(l); });
-    text_ = std::move(loaded);
-    utf8_ = utf8;
-    lineStartsValid_ = false;
-    selLine_ = 0;
-    selColumn_ = 0;
-    selLength_ = 0;
-    UpdateScrollRange();
-    verticalScrollBar()->setValue(0);
-    SelectionChanged();
+    SetText(cuemender::ReadSubtitleFile(LocalPath(path)));
 }
 
 void SubtitleView::SaveToFile(const QString& path) const

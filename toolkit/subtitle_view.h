@@ -53,6 +53,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void SetText(cuemender::SubtitleText text);  // the selection goes to the start
     void SelectionChanged();
     void UpdateScrollRange();
     void ScrollToLine(int32_t line);

@@ -12,14 +12,7 @@ using namespace cuemender::test;
 
 namespace {
 
-class FrameKeys : public WindowTest {
-protected:
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-};
+using FrameKeys = WindowTest;
 
 constexpr int M = 2600;
 
@@ -27,9 +20,7 @@ constexpr int M = 2600;
 
 TEST_F(FrameKeys, NetEffectTable)
 {
-    openAnswers.push_back(QString::fromStdString(MakeVideoFixture(VideoKind::Mpeg4Avi, M, {.width = 160, .height = 120})));
-    form->OpenVideo1->trigger();
-    Settle();
+    OpenVideo(MakeVideoFixture(VideoKind::Mpeg4Avi, M, {.width = 160, .height = 120}));
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(form->VideoTrackBar->Max(), M);
 
@@ -80,11 +71,9 @@ TEST_F(FrameKeys, NetEffectTable)
 
 TEST_F(FrameKeys, TheFocusedBarDoesNotMoveASecondTime)
 {
-    openAnswers.push_back(QString::fromStdString(MakeVideoFixture(VideoKind::Mpeg4Avi, 100)));
-    form->OpenVideo1->trigger();
+    OpenVideo(MakeVideoFixture(VideoKind::Mpeg4Avi, 100));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    Settle();
     form->VideoTrackBar->setFocus();
     QTest::keyClick(form->VideoTrackBar, Qt::Key_Right);
     Settle();

@@ -16,18 +16,6 @@ namespace {
 
 class VideoWindow : public WindowTest {
 protected:
-    void OpenVideo(const std::string& path)
-    {
-        openAnswers.push_back(QString::fromStdString(path));
-        form->OpenVideo1->trigger();
-        Settle();
-    }
-    // Lets queued notifications arrive.
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
     int Shown() const { return ReadFrameIndex(form->VideoPlayer->CurrentPicture()); }
     void ExpectSteady(int frame, toolkit::Edit* field)
     {

@@ -16,17 +16,6 @@ namespace {
 
 class Workflow : public WindowTest {
 protected:
-    static void Settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void OpenVideo(const std::string& path)
-    {
-        openAnswers.push_back(QString::fromStdString(path));
-        form->OpenVideo1->trigger();
-        Settle();
-    }
     void Press(Qt::Key key, int times = 1, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         for (int i = 0; i < times; ++i) {
