@@ -9,7 +9,7 @@ void FrameCache::SetBudget(std::size_t bytes)
     budget_ = bytes;
     while (bytes_ > budget_ && !pictures_.empty()) {
         const int first = pictures_.begin()->first, last = pictures_.rbegin()->first;
-        Evict(Distance(first) >= Distance(last) ? first : last);
+        Remove(Distance(first) >= Distance(last) ? first : last);
     }
 }
 
@@ -17,14 +17,14 @@ void FrameCache::Put(int frame, const PicturePtr& picture)
 {
     if (!picture || picture->Bytes() > budget_)
         return;
-    Evict(frame);
+    Remove(frame);
     const std::size_t size = picture->Bytes();
     while (bytes_ + size > budget_ && !pictures_.empty()) {
         const int first = pictures_.begin()->first, last = pictures_.rbegin()->first;
         const int farthest = Distance(first) >= Distance(last) ? first : last;
         if (Distance(farthest) <= Distance(frame))
             return;  // the new one is the farthest: not worth keeping
-        Evict(farthest);
+        Remove(farthest);
     }
     pictures_.emplace(frame, picture);
     bytes_ += size;
@@ -43,7 +43,7 @@ void FrameCache::Clear()
     bytes_ = 0;
 }
 
-void FrameCache::Evict(int frame)
+void FrameCache::Remove(int frame)
 {
     const auto it = pictures_.find(frame);
     if (it == pictures_.end())

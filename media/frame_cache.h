@@ -27,10 +27,10 @@ public:
     void Put(int frame, const PicturePtr& picture);
     PicturePtr Get(int frame) const;
     bool Contains(int frame) const { return pictures_.count(frame) != 0; }
+    void Remove(int frame);
     void Clear();
 
 private:
-    void Evict(int frame);
     long Distance(int frame) const { return frame > focus_ ? long(frame) - focus_ : long(focus_) - frame; }
 
     std::size_t budget_;

@@ -7,6 +7,10 @@
 
 namespace cuemender::media {
 
+namespace {
+constexpr size_t kStreamedFramesKept = 8;
+}
+
 FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache)
     : decoder_(decoder), index_(index), cache_(cache)
 {
@@ -26,6 +30,7 @@ PicturePtr FrameServer::Get(int frame)
     for (;;) {
         if (!resume)
             StartRun(key);
+        streaming_ = resume;
         resume = false;
         target_ = frame;
         found_ = nullptr;
@@ -52,6 +57,7 @@ void FrameServer::StartRun(int key)
     last_ = -1;
     lastPicture_ = nullptr;
     unknown_.clear();
+    streamed_.clear();
 }
 
 FrameServer::Outcome FrameServer::RunUntil(int frame)
@@ -138,6 +144,13 @@ void FrameServer::Keep(int frame, const PicturePtr& picture)
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
+    if (streaming_) {
+        streamed_.push_back(frame);
+        while (streamed_.size() > kStreamedFramesKept) {
+            cache_.Remove(streamed_.front());
+            streamed_.pop_front();
+        }
+    }
 }
 
 }  // namespace cuemender::media

@@ -3,11 +3,18 @@
 // cache when it holds it, otherwise decoded from the nearest key point before it. Every decoded
 // picture is identified through the index; a seek that passed the frame asked for is repeated
 // from an earlier key point. Not thread-safe: one thread at a time.
+//
+// What it keeps: when it has to start decoding at a key point (a jump, the first step back into
+// a group), every frame it decodes up to the one asked for goes to the cache, whose budget keeps
+// those nearest to it. When it only decodes on (stepping forward, playing), it keeps just the
+// last few frames: filling the whole budget would cost each step a write to cold memory, and a
+// step back further than that decodes the group once and keeps it.
 
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
 #include "media/video_decoder.h"
 
+#include <deque>
 #include <vector>
 
 namespace cuemender::media {
@@ -50,6 +57,8 @@ private:
     int last_ = -1;   // last frame given a picture in this run
     PicturePtr lastPicture_;
     std::vector<FramePtr> unknown_;  // pictures the index could not place yet
+    bool streaming_ = false;         // decoding on for a frame after the last one
+    std::deque<int> streamed_;       // frames kept while streaming, oldest first
     int target_ = -1;
     PicturePtr found_;
 };

@@ -29,21 +29,46 @@ QSize Picture::NaturalSize() const
     return {width, frame_->height};
 }
 
-PictureConverter::~PictureConverter() { sws_freeContext(scaler_); }
+PictureConverter::~PictureConverter()
+{
+    sws_freeContext(scaler_);
+    sws_freeContext(converter_);
+}
 
 QImage PictureConverter::Convert(const Picture& picture, QSize size)
 {
-    const AVFrame& f = picture.frame();
-    if (size.isEmpty() || f.width <= 0 || f.height <= 0)
+    const AVFrame* source = &picture.frame();
+    if (size.isEmpty() || source->width <= 0 || source->height <= 0)
         return {};
-    scaler_ = sws_getCachedContext(scaler_, f.width, f.height, static_cast<AVPixelFormat>(f.format), size.width(),
-                                   size.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (scaler_ == nullptr)
+    const int w = size.width(), h = size.height();
+    if (w != source->width || h != source->height) {
+        const bool halfOrLess = w * 2 <= source->width || h * 2 <= source->height;
+        scaler_ = sws_getCachedContext(scaler_, source->width, source->height, static_cast<AVPixelFormat>(source->format),
+                                       w, h, AV_PIX_FMT_YUV420P, halfOrLess ? SWS_AREA : SWS_BILINEAR, nullptr,
+                                       nullptr, nullptr);
+        if (scaler_ == nullptr)
+            return {};
+        if (!scaled_ || scaled_->width != w || scaled_->height != h) {
+            scaled_.reset(av_frame_alloc());
+            scaled_->format = AV_PIX_FMT_YUV420P;
+            scaled_->width = w;
+            scaled_->height = h;
+            if (av_frame_get_buffer(scaled_.get(), 0) < 0) {
+                scaled_.reset();
+                return {};
+            }
+        }
+        sws_scale(scaler_, source->data, source->linesize, 0, source->height, scaled_->data, scaled_->linesize);
+        source = scaled_.get();
+    }
+    converter_ = sws_getCachedContext(converter_, w, h, static_cast<AVPixelFormat>(source->format), w, h,
+                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (converter_ == nullptr)
         return {};
     QImage image(size, QImage::Format_RGB32);
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
-    sws_scale(scaler_, f.data, f.linesize, 0, f.height, planes, strides);
+    sws_scale(converter_, source->data, source->linesize, 0, h, planes, strides);
     return image;
 }
 

@@ -29,7 +29,9 @@ private:
 
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Scales and converts pictures to RGB32 images. One per thread: it keeps its scaler between calls.
+// Scales and converts pictures to RGB32 images. One per thread: it keeps its scalers between
+// calls. Scaling is done in YUV before the conversion to RGB, which is several times faster in
+// swscale than scaling straight into RGB.
 class PictureConverter {
 public:
     PictureConverter() = default;
@@ -40,7 +42,9 @@ public:
     QImage Convert(const Picture& picture, QSize size);
 
 private:
-    SwsContext* scaler_ = nullptr;
+    SwsContext* scaler_ = nullptr;     // to the size, in YUV 4:2:0
+    SwsContext* converter_ = nullptr;  // to RGB32, same size
+    FramePtr scaled_;
 };
 
 }  // namespace cuemender::media

@@ -6,12 +6,14 @@
 // - a jump of 1000 frames, counted in decoded pictures against the group size;
 // - the cache's peak against its budget.
 #include "media/media_player.h"
+#include "media/picture.h"
 #include "media/video_decoder.h"
 #include "tests/media/video_fixtures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
+#include <QWindow>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,6 +67,17 @@ void Open(MediaPlayer& player, int which)
 }
 
 void Label(benchmark::State& state, int which) { state.SetLabel(File(which).name); }
+
+// A 640x360 panel on screen that the player draws into.
+void ShowPanel(MediaPlayer& player, QWidget& panel)
+{
+    panel.resize(640, 360);
+    panel.show();
+    for (int i = 0; i < 100 && !(panel.windowHandle() && panel.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    player.SetDisplay(&panel);
+    player.SetDisplayRect(QRect(0, 0, 640, 360));
+}
 
 // Baseline: read every packet of the file once, nothing else.
 void BM_DemuxScan(benchmark::State& state)
@@ -126,19 +139,34 @@ void BM_DecodeOneFrame(benchmark::State& state)
     Label(state, which);
 }
 
-// One frame forward, as the right arrow does; with range(1) the picture is drawn into a panel.
+// Converting one picture to a 640x360 image, as drawing does (range(1): SWS flags variant).
+void BM_ConvertPicture(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const std::string path = PathOf(which);
+    media::VideoDecoder decoder(path, path);
+    decoder.Scan({});
+    std::vector<media::FramePtr> out;
+    decoder.Decode(out);
+    const media::Picture picture(std::move(out.front()));
+    media::PictureConverter converter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(converter.Convert(picture, QSize(640, 360)));
+    Label(state, which);
+}
+
+// One frame forward, as the right arrow does; with range(1) the picture is drawn into a panel;
+// range(2) is the cache budget in MiB (0: the default).
 void BM_ForwardStep(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
     MediaPlayer player;
     Open(player, which);
+    if (state.range(2) > 0)
+        player.SetCacheBudget(static_cast<std::size_t>(state.range(2)) << 20);
     QWidget panel;
-    if (state.range(1)) {
-        panel.resize(640, 360);
-        panel.show();
-        player.SetDisplay(&panel);
-        player.SetDisplayRect(QRect(0, 0, 640, 360));
-    }
+    if (state.range(1))
+        ShowPanel(player, panel);
     const int start = player.Length() / 2;
     player.SetFrames(start);
     player.Step();
@@ -163,7 +191,8 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// 200 consecutive back steps from the middle of the file, on a freshly opened file.
+// 200 consecutive back steps from the middle of the file, on a freshly opened file; with
+// range(1) the pictures are drawn into a panel.
 void BM_BackStepMedian(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
@@ -172,6 +201,9 @@ void BM_BackStepMedian(benchmark::State& state)
         state.PauseTiming();
         MediaPlayer player;
         Open(player, which);
+        QWidget panel;
+        if (state.range(1))
+            ShowPanel(player, panel);
         player.SetFrames(player.Length() / 2);
         player.Step();
         player.SetFrames(1);
@@ -187,6 +219,7 @@ void BM_BackStepMedian(benchmark::State& state)
         firsts.push_back(steps.front());
         peaks.push_back(static_cast<double>(player.MediaStats().cachePeakBytes) / (1 << 20));
         budgets.push_back(static_cast<double>(player.CacheBudget()) / (1 << 20));
+        player.SetDisplay(nullptr);
     }
     state.counters["median_ms"] = Median(medians);
     state.counters["first_ms"] = Median(firsts);
@@ -250,8 +283,15 @@ void BM_StopPlayback(benchmark::State& state)
 BENCHMARK(BM_DemuxScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ForwardStep)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackStepMedian)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForwardStep)
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 16})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackStepMedian)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopPlayback)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
