@@ -1,6 +1,8 @@
 #include "media/picture.h"
 
 extern "C" {
+#include <libavutil/macros.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -65,11 +67,16 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
                                       AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (converter_ == nullptr)
         return {};
-    QImage image(size, QImage::Format_RGB32);
-    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-    int strides[4] = {static_cast<int>(image.bytesPerLine()), 0, 0, 0};
+    // swscale's vector code writes whole blocks of pixels, past the end of a line whose width is
+    // not a multiple of the block: the lines get room to spare, and so does the last one.
+    const int stride = FFALIGN(w * 4, 64) + 64;
+    auto* pixels = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(stride) * (h + 1)));
+    if (pixels == nullptr)
+        return {};
+    uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
     sws_scale(converter_, source->data, source->linesize, 0, h, planes, strides);
-    return image;
+    return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void* p) { av_free(p); }, pixels);
 }
 
 }  // namespace cuemender::media
