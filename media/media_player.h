@@ -42,12 +42,18 @@ public:
     QString FileName() const;
     void SetFileName(const QString& path);
 
-    // Closes what is open, then opens FileName. Throws Error with the media layer's message.
+    // Closes what is open, then opens FileName: reads its frame index (with a progress dialog
+    // when that takes more than half a second, see OnScanProgress) and shows frame 0. Throws
+    // Error with the media layer's message ("Cannot open video file NAME: ..."); nothing is open
+    // then, and a pending notification request stays pending. An interrupted Play notifies.
     void Open();
     void Close();  // does nothing when nothing is open
 
+    // Plays from Position, with sound when there is sound and a device (the sound's clock paces
+    // the pictures; otherwise the system clock does, silently), and returns at once. Its
+    // notification comes at the end (Position == Length) or when Stop or another command ends it.
     void Play();
-    void Stop();
+    void Stop();  // halts playback within a frame's time; Position is the frame it stopped on
     void Step();      // Frames forward (AutoRewind at the end first returns to 0)
     void Back();      // Frames backwards, not below 0
     void Previous();  // to frame 0
