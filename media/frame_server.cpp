@@ -46,6 +46,31 @@ PicturePtr FrameServer::Get(int frame)
     }
 }
 
+PicturePtr FrameServer::First()
+{
+    cache_.SetFocus(0);
+    StartRun(0);
+    std::vector<FramePtr> pictures;
+    decoder_.DecodeFirstKeyPicture(pictures);
+    stats_.decoded += static_cast<long>(pictures.size());
+    target_ = 0;
+    found_ = nullptr;
+    Take(pictures, 0);
+    PlaceUnknown(0);
+    running_ = false;  // the decoder has been drained
+    return found_ ? found_ : Get(0);
+}
+
+void FrameServer::PlaceUnknown(int target)
+{
+    // Pictures that nothing identified follow the last one, or the floor of the run.
+    int next = std::max(floor_, last_ + 1);
+    for (FramePtr& p : unknown_)
+        if (next < index_.Count())
+            Accept(next++, std::make_shared<const Picture>(std::move(p)), target);
+    unknown_.clear();
+}
+
 void FrameServer::StartRun(int key)
 {
     decoder_.Seek(index_.KeyPoints()[key]);
@@ -67,12 +92,7 @@ FrameServer::Outcome FrameServer::RunUntil(int frame)
         pictures.clear();
         if (!decoder_.Decode(pictures)) {
             ended_ = true;
-            // Pictures that nothing identified follow the floor of the run.
-            int next = std::max(floor_, last_ + 1);
-            for (FramePtr& p : unknown_)
-                if (next < index_.Count())
-                    Accept(next++, std::make_shared<const Picture>(std::move(p)), frame);
-            unknown_.clear();
+            PlaceUnknown(frame);
             if (last_ < 0)
                 return Outcome::Ended;
             // The last picture stays on screen to the end of the index.

@@ -26,6 +26,10 @@ public:
     // The picture of `frame` (0 to Count() - 1). Throws Error when the file cannot give any picture.
     PicturePtr Get(int frame);
 
+    // The picture of frame 0 at the least cost, for opening a file: only the first key frame is
+    // decoded (the decoder does not wait for the pictures after it). The next Get starts afresh.
+    PicturePtr First();
+
     // Counters for tests and benchmarks.
     struct Stats {
         long decoded = 0;  // pictures out of the decoder
@@ -42,6 +46,8 @@ private:
     // Takes the next pictures the decoder gave; returns Passed when the first one is after `target`.
     Outcome Take(std::vector<FramePtr>& pictures, int target);
     bool Accept(int frame, const PicturePtr& picture, int target);
+    // At the end of decoding: places the pictures nothing identified, after the last one.
+    void PlaceUnknown(int target);
     void Keep(int frame, const PicturePtr& picture);
 
     VideoDecoder& decoder_;

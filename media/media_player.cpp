@@ -184,7 +184,7 @@ public:
         m->frames = std::make_unique<FrameServer>(*m->decoder, m->index, cache);
         PicturePtr first;
         try {
-            first = m->frames->Get(0);
+            first = m->frames->First();
         } catch (const Error&) {
             throw Error(OpenFailure(m->shownName, "no picture can be decoded"));
         }

@@ -119,4 +119,25 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
     return false;
 }
 
+void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
+{
+    for (;;) {
+        if (av_read_frame(format_.get(), packet_.get()) < 0)
+            break;
+        const bool video = packet_->stream_index == stream_ && packet_->size > 0;
+        const bool key = packet_->flags & AV_PKT_FLAG_KEY;
+        if (video)
+            avcodec_send_packet(codec_.get(), packet_.get());
+        av_packet_unref(packet_.get());
+        if (video && key)
+            break;
+        Receive(out);
+    }
+    avcodec_send_packet(codec_.get(), nullptr);
+    draining_ = true;
+    while (Receive(out) && !finished_) {
+    }
+    finished_ = true;
+}
+
 }  // namespace cuemender::media

@@ -31,6 +31,11 @@ public:
     // stream the decoder is drained. Returns false when nothing more will come.
     bool Decode(std::vector<FramePtr>& out);
 
+    // Right after a Seek: decodes the packets up to the first key frame and drains the decoder,
+    // so that the key frame's picture comes out without waiting for the pictures after it.
+    // Decoding needs a Seek afterwards.
+    void DecodeFirstKeyPicture(std::vector<FramePtr>& out);
+
 private:
     bool Receive(std::vector<FramePtr>& out);
 
