@@ -196,7 +196,7 @@ double Median(std::vector<double> v)
 void BM_BackStepMedian(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    std::vector<double> medians, firsts, peaks, budgets;
+    std::vector<double> medians, firsts, slowest, peaks, budgets;
     for (auto _ : state) {
         state.PauseTiming();
         MediaPlayer player;
@@ -217,12 +217,14 @@ void BM_BackStepMedian(benchmark::State& state)
         }
         medians.push_back(Median(steps));
         firsts.push_back(steps.front());
+        slowest.push_back(*std::max_element(steps.begin(), steps.end()));
         peaks.push_back(static_cast<double>(player.MediaStats().cachePeakBytes) / (1 << 20));
         budgets.push_back(static_cast<double>(player.CacheBudget()) / (1 << 20));
         player.SetDisplay(nullptr);
     }
     state.counters["median_ms"] = Median(medians);
     state.counters["first_ms"] = Median(firsts);
+    state.counters["slowest_ms"] = Median(slowest);  // a group decoded again
     state.counters["cache_peak_MiB"] = *std::max_element(peaks.begin(), peaks.end());
     state.counters["cache_budget_MiB"] = budgets.front();
     Label(state, which);
