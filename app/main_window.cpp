@@ -180,6 +180,7 @@ void TForm1::WireEvents()
     LastWantFrame->OnChange = [this] { LastWantFrameChange(); };
     VideoTrackBar->OnChange = [this] { VideoTrackBarChange(); };
     VideoPlayer->OnNotify = guarded(&TForm1::VideoPlayerNotify);
+    VideoPlayer->OnNotifyError = [](const std::exception& e) { ShowError(e); };
 
     centralWidget()->installEventFilter(this);
     qApp->installEventFilter(this);
