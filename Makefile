@@ -24,9 +24,14 @@ run: build
 test: build
 	./scripts/run-tests.sh $(BUILD)
 
+# Every test under AddressSanitizer (leaks included) and UBSan; any report fails its test.
+# Leaks are suppressed only inside system libraries, see scripts/lsan-suppressions.txt.
 test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCUEMENDER_SANITIZE=ON -DCUEMENDER_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SAN_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan-suppressions.txt:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	./scripts/run-tests.sh $(SAN_BUILD)
 
 # The fuzz targets of fuzz/, built with clang in a folder of their own, each run for FUZZ_SECONDS.
