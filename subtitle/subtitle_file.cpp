@@ -158,7 +158,8 @@ void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
 
     struct stat old {};
     bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
+    // A folder, a device, or a file the user may not write (read-only) is not replaced.
+    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
         throw cannotCreate;
 
     std::string temp = DirectoryOf(target) + "/.cuemender-XXXXXX";

@@ -15,7 +15,8 @@ void TForm1::OpenSubClick()
     OpenDialog1.FilterIndex = 2;
     OpenDialog1.Title = QStringLiteral("Open MicroDVD Subtitle File");
     if (OpenDialog1.Execute(this)) {
-        SubtitleEdit->Clear();
+        // The file is read whole before the view changes: a file that cannot be read leaves the
+        // document as it was, so a later Save cannot write an empty text over it.
         SubtitleEdit->LoadFromFile(OpenDialog1.FileName);
         SubtitleFileName = OpenDialog1.FileName;
     }

@@ -49,18 +49,22 @@ TEST_F(SubtitleDocument, CancelledOpenKeepsTheDocumentAndReturnsToLineZero)
     EXPECT_EQ(form->FirstSubtitle->text(), "Line 0");
 }
 
-TEST_F(SubtitleDocument, FailedOpenEmptiesTheViewAndKeepsTheState)
+TEST_F(SubtitleDocument, FailedOpenKeepsTheDocumentSoSaveCannotEmptyTheFile)
 {
     const std::string path = WriteFile("a.sub", Lines(10));
+    const std::string original = ReadFile(path);
     OpenSubtitle(path);
     form->CurrentLine = 5;
     const std::string missing = (dir / "missing.sub").string();
     OpenSubtitle(missing);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + missing + "."));
-    EXPECT_EQ(form->SubtitleEdit->LineCount(), 0);
+    EXPECT_EQ(form->SubtitleEdit->LineCount(), 10);
     EXPECT_EQ(form->SubtitleFileName, QString::fromStdString(path));
     EXPECT_EQ(form->CurrentLine, 5);
+    form->Save1->trigger();
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(ReadFile(path), original);
 }
 
 TEST_F(SubtitleDocument, SelectClampsAndHighlightsTheLineAtTheIndexItself)

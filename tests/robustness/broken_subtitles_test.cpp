@@ -74,16 +74,17 @@ TEST_F(BrokenSubtitle, LoadsShowsConvertsAndSavesByteExact)
         const std::string path = WriteFile("broken.sub", c.bytes);
         const cuemender::SubtitleText lines = cuemender::SplitSubtitleText(c.bytes);
 
+        const QString fieldBefore = form->FirstSubFrame->text();
+        const QString captionBefore = form->FirstSubtitle->text();
         OpenSubtitle(path);
         ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
         ASSERT_EQ(form->SubtitleEdit->Document(), lines);
         EXPECT_EQ(form->SubtitleEdit->Utf8(), c.utf8);
-        // The caption follows the sub frame field, which opening first empties: it stays empty
-        // when the first line has no start frame text.
-        const std::string subFrame = cuemender::SubFrameText(lines.lines[0]);
-        EXPECT_EQ(form->FirstSubFrame->text(), Shown(subFrame, c.utf8));
+        // The caption follows the sub frame field: it changes only when the field's text does.
+        const QString subFrame = Shown(cuemender::SubFrameText(lines.lines[0]), c.utf8);
+        EXPECT_EQ(form->FirstSubFrame->text(), subFrame);
         EXPECT_EQ(form->FirstSubtitle->text(),
-                  subFrame.empty() ? QString() : Shown(cuemender::CaptionText(lines.lines[0]), c.utf8));
+                  subFrame == fieldBefore ? captionBefore : Shown(cuemender::CaptionText(lines.lines[0]), c.utf8));
         form->SubtitleEdit->viewport()->grab();  // drawn without trouble
 
         ConvertWithShift(10);
@@ -143,8 +144,8 @@ TEST_F(BrokenSubtitle, WhatCannotBeReadShowsCannotOpenAndTheWindowGoesOn)
         OpenSubtitle(c.path);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + c.path + "."));
-        EXPECT_EQ(form->SubtitleEdit->LineCount(), 0);
-        EXPECT_EQ(form->FirstSubtitle->text(), "");
+        EXPECT_EQ(form->SubtitleEdit->LineText(0), "{1}{2}good");  // the document stays
+        EXPECT_EQ(form->FirstSubtitle->text(), "good");
     }
     finished.set_value();
     unblock.join();

@@ -70,6 +70,7 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         {"a read-only folder", "readonly", "", "Cannot create file %s."},
         {"a target that is a folder", "plain", "sub", "Cannot create file %s."},
         {"a full disk", "full", "", "Failed to Save Stream."},
+        {"a read-only file", "rofile", "", "Cannot create file %s."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,8 +91,11 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         std::string path = old;
         {
             std::optional<robustness::AsOrdinaryUser> user;
-            if (c.folder == "readonly") {
-                ::chmod(folder.c_str(), 0555);
+            if (c.folder == "rofile")
+                ::chmod(old.c_str(), 0444);
+            if (c.folder == "readonly" || c.folder == "rofile") {
+                if (c.folder == "readonly")
+                    ::chmod(folder.c_str(), 0555);
                 user.emplace();
                 ASSERT_TRUE(user->Applies());
             }
