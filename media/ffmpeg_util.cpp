@@ -2,6 +2,8 @@
 
 #include "common/error.h"
 
+#include <filesystem>
+
 namespace cuemender::media {
 
 std::string AvErrorText(int code)
@@ -24,8 +26,12 @@ FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
     (void)quiet;
     AVFormatContext* raw = nullptr;
     int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
-    if (rc < 0)
-        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+    if (rc < 0) {
+        // FFmpeg finds no format in an empty file ("Invalid data found..."); say what it is.
+        std::error_code error;
+        const bool empty = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0;
+        throw Error(OpenFailure(shownName, empty && !error ? "the file is empty" : AvErrorText(rc)));
+    }
     FormatPtr format(raw);
     rc = avformat_find_stream_info(format.get(), nullptr);
     if (rc < 0)

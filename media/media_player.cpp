@@ -143,12 +143,17 @@ public:
         QueueNotify();
     }
 
+    // Moves to a frame once its picture is there: when it cannot be had, nothing changes.
     void Show(int target)
     {
-        position = std::clamp(target, 0, media->length);
-        if (!media->frames)
+        target = std::clamp(target, 0, media->length);
+        if (!media->frames) {
+            position = target;
             return;
-        painter.SetPicture(media->frames->Get(std::min(position, media->length - 1)));
+        }
+        const PicturePtr picture = media->frames->Get(std::min(target, media->length - 1));
+        position = target;
+        painter.SetPicture(picture);
         painter.Repaint();
     }
 
@@ -186,7 +191,9 @@ public:
         try {
             first = m->frames->First();
         } catch (const Error&) {
-            throw Error(OpenFailure(m->shownName, "no picture can be decoded"));
+            throw Error(OpenFailure(m->shownName, m->decoder->PictureSizeKnown()
+                                                      ? "no picture can be decoded"
+                                                      : "no picture can be decoded: its size is missing or not supported"));
         }
         naturalSize = first->NaturalSize();
         painter.SetPicture(first);
@@ -304,9 +311,8 @@ void MediaPlayer::Step()
         return;
     d->EndPlayback();
     const MediaPlayerImpl::Completion completion(d.get());
-    if (d->position >= d->media->length && d->autoRewind)
-        d->position = 0;
-    d->Show(static_cast<int>(std::min<int64_t>(int64_t{d->position} + std::max(0, d->frames), d->media->length)));
+    const int from = d->position >= d->media->length && d->autoRewind ? 0 : d->position;
+    d->Show(static_cast<int>(std::min<int64_t>(int64_t{from} + std::max(0, d->frames), d->media->length)));
 }
 
 void MediaPlayer::Back()

@@ -13,6 +13,8 @@
 // picture, playback that reaches the end stops there, and Play or Step issued there start again
 // at frame 0 first (AutoRewind). A file with sound but no picture counts in frames of a nominal
 // 25 per second; Step and Back do nothing on it. After Step, Back and Previous the mode is Stopped.
+// When the picture they go to cannot be had (the file was cut short while open), they throw Error
+// and Position and the picture shown stay as they were.
 
 #include <QImage>
 #include <QObject>

@@ -25,6 +25,7 @@ int FindVideoStream(AVFormatContext* format)
 VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName)
     : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(av_packet_alloc())
 {
+    openedSize_ = format_->pb ? avio_size(format_->pb) : -1;
     stream_ = FindVideoStream(format_.get());
     if (stream_ < 0) {
         if (!HasAudio())
@@ -47,6 +48,14 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
 bool VideoDecoder::HasAudio() const
 {
     return av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0) >= 0;
+}
+
+bool VideoDecoder::PictureSizeKnown() const
+{
+    if (stream_ < 0)
+        return false;
+    const AVCodecParameters* picture = format_->streams[stream_]->codecpar;
+    return picture->width > 0 && picture->height > 0;
 }
 
 double VideoDecoder::DurationSeconds() const
@@ -108,6 +117,8 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         }
         const int rc = av_read_frame(format_.get(), packet_.get());
         if (rc < 0) {
+            if (CutShort())
+                throw Error("Cannot read video file " + shownName_ + ": it has been cut short since it was opened");
             avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;
             continue;
@@ -117,6 +128,12 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         av_packet_unref(packet_.get());
     }
     return false;
+}
+
+bool VideoDecoder::CutShort() const
+{
+    const int64_t size = openedSize_ >= 0 ? avio_size(format_->pb) : -1;
+    return size >= 0 && size < openedSize_;
 }
 
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)

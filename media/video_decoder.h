@@ -19,6 +19,9 @@ public:
 
     bool HasVideo() const { return stream_ >= 0; }
     bool HasAudio() const;
+    // The stream tells the size of its pictures (FFmpeg leaves it 0 x 0 when it is missing, or too
+    // large for its decoders).
+    bool PictureSizeKnown() const;
     double DurationSeconds() const;
 
     // Reads the whole video stream once (see ScanFrameIndex), then returns to the start.
@@ -28,7 +31,8 @@ public:
     void Seek(const KeyPoint& key);
 
     // Decodes until at least one picture comes out and appends it to `out`; at the end of the
-    // stream the decoder is drained. Returns false when nothing more will come.
+    // stream the decoder is drained. Returns false when nothing more will come. Throws Error when
+    // the file has been cut short since it was opened (its frames are gone, not at their end).
     bool Decode(std::vector<FramePtr>& out);
 
     // Right after a Seek: decodes the packets up to the first key frame and drains the decoder,
@@ -38,12 +42,14 @@ public:
 
 private:
     bool Receive(std::vector<FramePtr>& out);
+    bool CutShort() const;
 
     std::string shownName_;
     FormatPtr format_;
     CodecPtr codec_;
     PacketPtr packet_;
     int stream_ = -1;
+    int64_t openedSize_ = -1;  // bytes of the file when it was opened, -1 when unknown
     bool byteSeeks_ = false;
     bool draining_ = false;
     bool finished_ = false;
