@@ -11,18 +11,6 @@
 namespace cuemender::test {
 namespace {
 
-std::string OpenError(MediaPlayer& player, const std::string& path)
-{
-    try {
-        OpenFixture(player, path);
-    } catch (const Error& e) {
-        EXPECT_EQ(player.Mode(), MediaMode::NotReady);
-        EXPECT_THROW((void)player.Length(), Error);
-        return e.what();
-    }
-    return "";
-}
-
 TEST(BadFiles, NonVideoAndMissingFilesFailWithTheMediaLayersMessage)
 {
     MediaPlayer player;

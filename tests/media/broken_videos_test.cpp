@@ -139,18 +139,6 @@ std::string SoundOnlyAvi(const QDir& dir)
     return path.toStdString();
 }
 
-std::string OpenError(MediaPlayer& player, const std::string& path)
-{
-    try {
-        OpenFixture(player, path);
-    } catch (const Error& e) {
-        EXPECT_EQ(player.Mode(), MediaMode::NotReady);
-        EXPECT_THROW((void)player.Length(), Error);
-        return e.what();
-    }
-    return "";
-}
-
 // The player works: a good video opens and shows its frames.
 void ExpectUsable(MediaPlayer& player)
 {

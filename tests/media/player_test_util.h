@@ -1,12 +1,15 @@
 #pragma once
 // Helpers shared by the media player tests.
 
+#include "common/error.h"
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
@@ -19,6 +22,19 @@ inline void OpenFixture(MediaPlayer& player, const std::string& path)
     player.OnScanProgress = [](double) { return true; };
     player.SetFileName(QString::fromStdString(path));
     player.Open();
+}
+
+// Opens a file that must fail; gives the message, checking that nothing is left open.
+inline std::string OpenError(MediaPlayer& player, const std::string& path)
+{
+    try {
+        OpenFixture(player, path);
+    } catch (const Error& e) {
+        EXPECT_EQ(player.Mode(), MediaMode::NotReady);
+        EXPECT_THROW((void)player.Length(), Error);
+        return e.what();
+    }
+    return "";
 }
 
 // The index drawn into the picture the player shows.
