@@ -54,6 +54,8 @@ public:
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
     QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;   // conversion history
+    QMenu* View1 = nullptr;   // what the view and the picture show
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
     QWidget* FlatPanel = nullptr;
@@ -90,6 +92,13 @@ public:
     // Routines on the window.
     void SelectSubtitleLine(int32_t index);
     void ConvertSubtitle();
+
+    // Opening a file as the File menu does once the dialog has given a path (also for files
+    // named on the command line or dropped on the window). Errors go to the caller.
+    void OpenSubtitleFile(const QString& path);
+    void OpenVideoFile(const QString& path);
+    // The subtitle's lines (or the way they are shown) changed: whatever follows them refreshes.
+    void SubtitleLinesChanged();
 
     enum class Point { First, Last };
     void StorePoint(Point point);

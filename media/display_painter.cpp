@@ -71,6 +71,11 @@ void DisplayPainter::Paint()
     if (scaled_.isNull() || scaled_.size() != target.size())
         scaled_ = converter_.Convert(*picture_, target.size());
     painter.drawImage(target.topLeft(), scaled_);
+    if (overlay_) {
+        painter.save();
+        overlay_(painter, target);
+        painter.restore();
+    }
 }
 
 }  // namespace cuemender::media

@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 namespace cuemender::media {
 
 class DisplayPainter : public QObject {
@@ -22,6 +24,9 @@ public:
     void SetRect(const QRect& rect);
     PicturePtr Shown() const { return picture_; }
     void SetPicture(const PicturePtr& picture);
+
+    // Drawn after the picture, into the picture's rectangle.
+    void SetOverlay(std::function<void(QPainter&, const QRect&)> overlay) { overlay_ = std::move(overlay); }
 
     void Repaint();  // now, when the panel is on screen
     void Update();   // when the event loop next paints
@@ -37,6 +42,7 @@ private:
     PicturePtr picture_;
     PictureConverter converter_;
     QImage scaled_;  // picture_ converted to rect_'s size
+    std::function<void(QPainter&, const QRect&)> overlay_;
 };
 
 }  // namespace cuemender::media

@@ -10,6 +10,21 @@ namespace cuemender::media {
 
 namespace {
 
+// The stream's nominal rate when every frame lasts 1/rate, give or take one tick of the time base
+// (a millisecond clock cannot hold 1001/24000 s exactly); 0 when the frames' durations vary.
+double RateIfConstant(const std::vector<int64_t>& times, double timeBase, double rate)
+{
+    if (rate <= 0 || timeBase <= 0)
+        return 0;
+    const double frame = 1.0 / rate;
+    for (size_t i = 1; i < times.size(); ++i) {
+        const double d = static_cast<double>(times[i] - times[i - 1]) * timeBase;
+        if (std::abs(d - frame) > timeBase * 1.001)
+            return 0;
+    }
+    return rate;
+}
+
 bool TimedByChunks(const AVFormatContext* format) { return std::string_view(format->iformat->name) == "avi"; }
 
 // The most common step between neighbouring timestamps: the length of one frame.
@@ -92,6 +107,7 @@ FrameIndex::Builder::Builder(const AVFormatContext* format, const AVStream* stre
     const AVRational rate = av_guess_frame_rate(const_cast<AVFormatContext*>(format),
                                                 const_cast<AVStream*>(stream), nullptr);
     guessedFrameSeconds_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
+    guessedRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
 }
 
 void FrameIndex::Builder::Add(const AVPacket& packet)
@@ -136,6 +152,7 @@ FrameIndex FrameIndex::Builder::Finish()
     if (x.numbering_ == Numbering::ChunkSlots) {
         x.count_ = packets_ == 0 ? 0 : static_cast<int>(lastDts_ - x.firstDts_ + 1);
         x.frameSeconds_ = x.timeBase_ > 0 ? x.timeBase_ : guessedFrameSeconds_;
+        x.constantRate_ = x.frameSeconds_ > 0 ? 1.0 / x.frameSeconds_ : 0;  // one chunk, one slot
     } else {
         auto& t = x.times_;
         std::sort(t.begin(), t.end());
@@ -144,6 +161,7 @@ FrameIndex FrameIndex::Builder::Finish()
         x.count_ = static_cast<int>(t.size());
         const int64_t step = CommonStep(t);
         x.frameSeconds_ = step > 0 ? step * x.timeBase_ : guessedFrameSeconds_;
+        x.constantRate_ = RateIfConstant(t, x.timeBase_, guessedRate_);
         for (const PendingKey& k : pendingKeys_) {
             int frame = 0;
             if (k.time != AV_NOPTS_VALUE) {

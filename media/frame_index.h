@@ -39,6 +39,8 @@ public:
     // Presentation time of a frame, in seconds on the file's clock, and the length of one frame.
     double SecondsOfFrame(int frame) const;
     double FrameSeconds() const { return frameSeconds_; }
+    // Frames per second when every frame lasts the same (within the timestamps' rounding), else 0.
+    double ConstantRate() const { return constantRate_; }
 
     const std::vector<KeyPoint>& KeyPoints() const { return keys_; }
     // The latest key point whose frame is not after `frame` (0 when there is none).
@@ -57,6 +59,7 @@ private:
     std::vector<KeyPoint> keys_;
     double timeBase_ = 0;
     double frameSeconds_ = 0.04;
+    double constantRate_ = 0;
 };
 
 class FrameIndex::Builder {
@@ -80,6 +83,7 @@ private:
     };
     std::vector<PendingKey> pendingKeys_;
     double guessedFrameSeconds_ = 0;
+    double guessedRate_ = 0;
     int64_t firstPacketPos_ = -2;
     int64_t firstPacketDts_ = AV_NOPTS_VALUE;
 };

@@ -50,7 +50,13 @@ struct OpenMedia {
 
 class MediaPlayerImpl {
 public:
-    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner) {}
+    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner)
+    {
+        painter.SetOverlay([this](QPainter& p, const QRect& rect) {
+            if (overlay && media)
+                overlay(p, rect, position);
+        });
+    }
     ~MediaPlayerImpl()
     {
         playback.reset();
@@ -64,6 +70,8 @@ public:
     bool autoRewind = true;
     DisplayPainter painter;
     QRect displayRect;
+    QSize naturalSize;
+    MediaPlayer::Overlay overlay;
     FrameCache cache;
     std::unique_ptr<OpenMedia> media;
     int position = 0;
@@ -263,6 +271,7 @@ void MediaPlayer::Open()
     const bool request = d->TakeRequest();
     d->position = 0;
     d->frames = d->media->length / 10;
+    d->naturalSize = d->HasPicture() ? natural : QSize();
     d->displayRect = d->HasPicture() ? QRect(QPoint(0, 0), natural) : QRect();
     d->painter.SetRect(d->displayRect);
     d->painter.Repaint();
@@ -368,6 +377,24 @@ void MediaPlayer::SetDisplayRect(const QRect& r)
 }
 
 bool MediaPlayer::HasPicture() const { return d->HasPicture(); }
+
+QSize MediaPlayer::NaturalSize() const { return d->HasPicture() ? d->naturalSize : QSize(); }
+
+double MediaPlayer::FrameRate() const { return d->HasPicture() ? d->media->index.ConstantRate() : 0.0; }
+
+double MediaPlayer::FrameTime(int32_t frame) const
+{
+    d->RequireOpen();
+    return d->media->SecondsOfFrame(frame) - d->media->SecondsOfFrame(0);
+}
+
+void MediaPlayer::SetOverlay(Overlay overlay)
+{
+    d->overlay = std::move(overlay);
+    d->painter.Update();
+}
+
+void MediaPlayer::UpdateDisplay() { d->painter.Update(); }
 
 QImage MediaPlayer::CurrentPicture() const
 {

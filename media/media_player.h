@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class QWidget;
 
 namespace cuemender {
@@ -75,6 +76,20 @@ public:
     void SetDisplay(QWidget* panel);  // nullptr: forget the panel
     QRect DisplayRect() const;        // natural size at (0,0) right after Open
     void SetDisplayRect(const QRect& r);
+
+    QSize NaturalSize() const;     // the picture's own size; empty without a picture
+    // Frames per second when every frame of the open video lasts the same, else 0 (0 when
+    // nothing is open, and for a file without picture).
+    double FrameRate() const;
+    // When `frame` is shown, in seconds after frame 0, from the frames' presentation times (a
+    // file without picture: frame / 25). Throws "No MCI device open".
+    double FrameTime(int32_t frame) const;
+
+    // Drawn over the picture every time the display is painted: the painter, the picture's
+    // rectangle in the panel, and the position shown. It must not throw.
+    using Overlay = std::function<void(QPainter&, const QRect&, int32_t)>;
+    void SetOverlay(Overlay overlay);
+    void UpdateDisplay();  // paints again when the event loop next paints (the overlay changed)
 
     bool HasPicture() const;       // the open file has a video stream
     QImage CurrentPicture() const; // the picture shown now (natural size), null when none

@@ -39,4 +39,5 @@ void TForm1::ConvertSubtitle()
         lines.push_back(cuemender::JoinSubtitleLine(s, e, parts.rest));
     }
     SubtitleEdit->ReplaceAllLines(std::move(lines));
+    SubtitleLinesChanged();
 }

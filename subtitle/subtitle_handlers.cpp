@@ -15,12 +15,22 @@ void TForm1::OpenSubClick()
     OpenDialog1.FilterIndex = 2;
     OpenDialog1.Title = QStringLiteral("Open MicroDVD Subtitle File");
     if (OpenDialog1.Execute(this)) {
-        // The file is read whole before the view changes: a file that cannot be read leaves the
-        // document as it was, so a later Save cannot write an empty text over it.
-        SubtitleEdit->LoadFromFile(OpenDialog1.FileName);
-        SubtitleFileName = OpenDialog1.FileName;
+        OpenSubtitleFile(OpenDialog1.FileName);
+        return;
     }
-    // Whether loaded or cancelled, line 0 becomes current and highlighted.
+    // Cancelled: line 0 becomes current and highlighted all the same.
+    CurrentLine = 0;
+    SubtitleEdit->SetSelStart(0);
+    SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
+}
+
+void TForm1::OpenSubtitleFile(const QString& path)
+{
+    // The file is read whole before the view changes: a file that cannot be read leaves the
+    // document as it was, so a later Save cannot write an empty text over it.
+    SubtitleEdit->LoadFromFile(path);
+    SubtitleFileName = path;
+    SubtitleLinesChanged();
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);
     SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
@@ -68,4 +78,9 @@ void TForm1::Saveas1Click()
 {
     if (SaveDialog1.Execute(this))
         SubtitleEdit->SaveToFile(SaveDialog1.FileName);
+}
+
+void TForm1::SubtitleLinesChanged()
+{
+    // Nothing follows the lines yet.
 }

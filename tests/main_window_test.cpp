@@ -66,10 +66,18 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
     for (auto* edit : {form->FirstSubFrame, form->FirstWantFrame, form->LastSubFrame, form->LastWantFrame})
         EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
 
+    // The File and Help menus hold exactly their items, enabled and without shortcuts; the menus
+    // added since sit between them.
+    QStringList top;
+    for (QAction* action : form->MainMenu->actions())
+        top << action->text();
+    EXPECT_EQ(top.first(), "&File");
+    EXPECT_EQ(top.last(), "&Help");
+    EXPECT_EQ(top.mid(1, 2), QStringList({"&Edit", "&View"}));
     QStringList menu;
-    for (QAction* top : form->MainMenu->actions()) {
-        menu << top->text();
-        for (QAction* item : top->menu()->actions()) {
+    for (QMenu* part : {form->File1, form->Help1}) {
+        menu << part->title();
+        for (QAction* item : part->actions()) {
             menu << item->text();
             EXPECT_TRUE(item->isEnabled());
             EXPECT_TRUE(item->shortcut().isEmpty());

@@ -16,9 +16,13 @@ void TForm1::OpenVidClick()
 {
     OpenDialog1.FilterIndex = 3;
     OpenDialog1.Title = QStringLiteral("Open Video File");
-    if (!OpenDialog1.Execute(this))
-        return;
-    VideoPlayer->SetFileName(OpenDialog1.FileName);
+    if (OpenDialog1.Execute(this))
+        OpenVideoFile(OpenDialog1.FileName);
+}
+
+void TForm1::OpenVideoFile(const QString& path)
+{
+    VideoPlayer->SetFileName(path);
     VideoNaturalSize = QSize();
     VideoPlayer->Open();
     VideoNaturalSize = VideoPlayer->DisplayRect().size();

@@ -212,5 +212,43 @@ TEST_F(PlayerCommands, CloseLeavesNothingOpen)
     EXPECT_THROW(player.Step(), Error);
 }
 
+// What a client drawing over the picture needs: the rate, the time of a frame, the natural size,
+// and an overlay called with the position shown.
+TEST_F(PlayerCommands, RateTimeSizeAndOverlayFollowThePicture)
+{
+    struct Case {
+        VideoKind kind;
+        int fps;
+    };
+    for (const Case& c : {Case{VideoKind::Mpeg4Avi, 25}, Case{VideoKind::H264Mkv, 30}, Case{VideoKind::Mpeg2Ps, 25},
+                          Case{VideoKind::H264Mp4, 24}}) {
+        FixtureOptions options;
+        options.fps = c.fps;
+        OpenFixture(player, MakeVideoFixture(c.kind, 60, options));
+        EXPECT_NEAR(player.FrameRate(), c.fps, 1e-6) << KindName(c.kind);
+        EXPECT_DOUBLE_EQ(player.FrameTime(0), 0.0) << KindName(c.kind);
+        EXPECT_NEAR(player.FrameTime(30), 30.0 / c.fps, 1e-3) << KindName(c.kind);
+        EXPECT_EQ(player.NaturalSize(), QSize(320, 240)) << KindName(c.kind);
+    }
+
+    QWidget panel;
+    panel.resize(160, 120);
+    player.SetDisplay(&panel);
+    player.SetDisplayRect(QRect(0, 0, 160, 120));
+    std::vector<std::pair<QRect, int32_t>> calls;
+    player.SetOverlay([&](QPainter&, const QRect& rect, int32_t position) { calls.emplace_back(rect, position); });
+    player.SetFrames(7);
+    player.Step();
+    panel.grab();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), std::make_pair(QRect(0, 0, 160, 120), int32_t{7}));
+    player.SetDisplay(nullptr);
+
+    player.Close();
+    EXPECT_EQ(player.FrameRate(), 0.0);
+    EXPECT_EQ(player.NaturalSize(), QSize());
+    EXPECT_THROW((void)player.FrameTime(0), Error);
+}
+
 }  // namespace
 }  // namespace cuemender::test
