@@ -1,0 +1,55 @@
+#include "subtitle/frame_rate_line.h"
+
+#include "common/error.h"
+#include "subtitle/microdvd.h"
+
+namespace cuemender {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsDecimalNumber(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    int digits = 0;
+    int points = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if ((c == '.' || c == ',') && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+bool ReadsOne(std::string_view field)
+{
+    try {
+        return ParseFrameNumber(field) == 1;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool IsFrameRateLine(int32_t index, std::string_view line)
+{
+    if (index != 0)
+        return false;
+    SubtitleLineParts parts;
+    try {
+        parts = SplitSubtitleLine(line);
+    } catch (const Error&) {
+        return false;
+    }
+    return ReadsOne(parts.start) && ReadsOne(parts.end) && IsDecimalNumber(parts.rest);
+}
+
+}  // namespace cuemender

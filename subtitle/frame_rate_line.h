@@ -1,0 +1,15 @@
+#pragma once
+// The frame-rate line: many MicroDVD files begin with "{1}{1}23.976", which is no subtitle but the
+// rate players use to turn the file's frame numbers into times.
+
+#include <cstdint>
+#include <string_view>
+
+namespace cuemender {
+
+// Whether line `index` of a file is its frame-rate line: the first line, both frame fields reading
+// 1, and nothing after them but a decimal number (digits with at most one "." or ","), blanks
+// around it allowed.
+bool IsFrameRateLine(int32_t index, std::string_view line);
+
+}  // namespace cuemender
