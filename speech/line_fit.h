@@ -1,0 +1,49 @@
+#pragma once
+// The linear map from subtitle frames to video frames that best lays the subtitle's lines over
+// the speech of the video: video = scale * subtitle + offset. The scale is tried at the common
+// frame-rate ratios and refined around the best; for every scale the offset comes from the
+// cross-correlation (by FFT) of the lines with the speech over the whole length.
+
+#include "speech/timed_lines.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace cuemender {
+
+// A frame-rate change: a subtitle timed at `subtitle` frames per second on a video running at
+// `video` (the same number twice for no change).
+struct RatePair {
+    double subtitle;
+    double video;
+
+    double Scale() const { return video / subtitle; }
+};
+
+// The ratios tried first.
+std::span<const RatePair> CommonRatePairs();
+
+// The pair whose scale lies within `tolerance` (relative) of `scale`, if any.
+std::optional<RatePair> MatchRatePair(double scale, double tolerance = 3e-4);
+
+struct LineFit {
+    double scale = 1;   // video frames per subtitle frame
+    double offset = 0;  // video frame of subtitle frame 0
+    // How far the best correlation stands out from the others, in standard deviations.
+    double contrast = 0;
+    // Speech under the lines against silence, 1 when every line frame is speech and 0 when the
+    // lines lie on speech no more than chance would have them.
+    double match = 0;
+};
+
+// Fits `lines` to `speech` (one flag per video frame). Lines outside the video after the fit count
+// as lying on silence. Requires at least one line and one frame.
+LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const uint8_t> speech);
+
+// Share of the lines (0..1) of which at least half lies on speech under `fit`.
+double ExplainedShare(std::span<const TimedLine> lines, std::span<const uint8_t> speech,
+                      const LineFit& fit);
+
+}  // namespace cuemender

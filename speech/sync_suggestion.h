@@ -1,0 +1,41 @@
+#pragma once
+// Proposes the two sync points from the sound: after fitting the subtitle's lines to the speech,
+// a line near the start and one near the end whose start falls on a clear speech onset, each with
+// the video frame of that onset.
+
+#include "speech/line_fit.h"
+#include "speech/voice_activity.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace cuemender {
+
+struct SuggestedPoint {
+    int32_t line = 0;   // index in the document
+    int32_t frame = 0;  // wanted video frame
+};
+
+struct SyncSuggestion {
+    bool found = false;
+    std::string reason;  // why no fit is trusted, when !found
+    SuggestedPoint first;
+    SuggestedPoint last;
+    double scale = 1;               // video frames per subtitle frame
+    std::optional<RatePair> rates;  // when the scale is a common frame-rate change
+    double offsetSeconds = 0;       // video time of subtitle frame 0
+    double explained = 0;           // share of the lines that lie on speech
+};
+
+// `lines`: the subtitle document; `track`: its video's speech; `frameTimes`: start time of every
+// video frame in seconds, ascending.
+SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const SpeechTrack& track,
+                                 std::span<const double> frameTimes);
+
+// What the suggestion found, in a sentence or two for the user.
+std::string DescribeSuggestion(const SyncSuggestion& suggestion);
+
+}  // namespace cuemender

@@ -1,0 +1,106 @@
+#include "speech/voice_activity.h"
+
+#include "common/error.h"
+
+#include <webrtc/modules/audio_processing/include/audio_processing.h>
+#include <webrtc/modules/interface/module_common_types.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace cuemender {
+
+namespace {
+
+constexpr int kChunkSamples = kSpeechSampleRate / 100;  // 10 ms, what the processing takes
+
+int16_t ToSample(float value)
+{
+    const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+    return static_cast<int16_t>(std::lrint(scaled));
+}
+
+}  // namespace
+
+VoiceActivityDetector::VoiceActivityDetector()
+{
+    chunk_.reserve(kChunkSamples);
+    Reset();
+}
+
+VoiceActivityDetector::~VoiceActivityDetector() = default;
+
+void VoiceActivityDetector::Reset()
+{
+    // Only the detector is switched on: no filtering, gain or echo work on the sound.
+    processing_.reset(webrtc::AudioProcessing::Create());
+    if (!processing_)
+        throw Error("The voice detector could not be started");
+    webrtc::VoiceDetection* voice = processing_->voice_detection();
+    // The least likely setting is the detector's most aggressive mode: film sound has music and
+    // noise under the dialogue, and missing a quiet word costs the fit less than a false onset.
+    if (voice->Enable(true) != webrtc::AudioProcessing::kNoError ||
+        voice->set_likelihood(webrtc::VoiceDetection::kLowLikelihood) != webrtc::AudioProcessing::kNoError ||
+        voice->set_frame_size_ms(10) != webrtc::AudioProcessing::kNoError)
+        throw Error("The voice detector could not be started");
+    chunk_.clear();
+    samples_ = 0;
+    track_ = {};
+}
+
+double VoiceActivityDetector::Position() const
+{
+    return static_cast<double>(samples_) / kSpeechSampleRate;
+}
+
+void VoiceActivityDetector::SkipTo(double start)
+{
+    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
+    while (samples_ < first)
+        Push(0);
+}
+
+void VoiceActivityDetector::Feed(double start, std::span<const float> samples)
+{
+    SkipTo(start);
+    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
+    for (size_t i = static_cast<size_t>(std::max<int64_t>(0, samples_ - first)); i < samples.size(); ++i)
+        Push(ToSample(samples[i]));
+}
+
+void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples)
+{
+    SkipTo(start);
+    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
+    for (size_t i = static_cast<size_t>(std::max<int64_t>(0, samples_ - first)); i < samples.size(); ++i)
+        Push(samples[i]);
+}
+
+void VoiceActivityDetector::Push(int16_t sample)
+{
+    chunk_.push_back(sample);
+    ++samples_;
+    if (static_cast<int>(chunk_.size()) == kChunkSamples)
+        Detect();
+}
+
+void VoiceActivityDetector::Detect()
+{
+    webrtc::AudioFrame frame;
+    frame.UpdateFrame(0, 0, chunk_.data(), chunk_.size(), kSpeechSampleRate,
+                      webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, 1);
+    if (processing_->ProcessStream(&frame) != webrtc::AudioProcessing::kNoError)
+        throw Error("The voice detector failed on the sound track");
+    track_.voiced.push_back(processing_->voice_detection()->stream_has_voice() ? 1 : 0);
+    chunk_.clear();
+}
+
+SpeechTrack VoiceActivityDetector::Finish()
+{
+    // A last piece shorter than 10 ms gets no flag.
+    SpeechTrack result = std::move(track_);
+    Reset();
+    return result;
+}
+
+}  // namespace cuemender
