@@ -1,5 +1,6 @@
 #include "speech/sync_suggestion.h"
 
+#include "speech/onset_fit.h"
 #include "speech/speech_frames.h"
 #include "speech/timed_lines.h"
 
@@ -100,19 +101,25 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 
     std::stable_sort(timed.begin(), timed.end(),
                      [](const TimedLine& a, const TimedLine& b) { return a.start < b.start; });
-    const LineFit fit = FitLinesToSpeech(timed, speech);
-    SyncSuggestion suggestion;
-    suggestion.scale = fit.scale;
-    suggestion.rates = MatchRatePair(fit.scale);
+    const std::vector<SpeechOnset> onsets = SpeechOnsets(track);
     const double rate = VideoRate(frameTimes);
-    suggestion.offsetSeconds = fit.offset / rate;
-    suggestion.explained = ExplainedShare(timed, speech, fit);
-    if (fit.contrast < kLeastContrast || fit.match < kLeastMatch || suggestion.explained < kLeastExplained) {
+    const LineFit coarse = FitLinesToSpeech(timed, speech);
+    SyncSuggestion suggestion;
+    suggestion.scale = coarse.scale;
+    suggestion.rates = MatchRatePair(coarse.scale);
+    suggestion.offsetSeconds = coarse.offset / rate;
+    suggestion.explained = ExplainedShare(timed, speech, coarse);
+    if (coarse.contrast < kLeastContrast || coarse.match < kLeastMatch ||
+        suggestion.explained < kLeastExplained) {
         suggestion.reason = "the subtitle's lines do not follow the speech (music or noise may hide it).";
         return suggestion;
     }
+    const LineFit fit = RefineOnOnsets(timed, onsets, coarse, rate, frameTimes.front(), kSearch);
+    suggestion.scale = fit.scale;
+    suggestion.rates = MatchRatePair(fit.scale);
+    suggestion.offsetSeconds = fit.offset / rate;
+    suggestion.explained = ExplainedShare(timed, speech, fit);
 
-    const std::vector<SpeechOnset> onsets = SpeechOnsets(track);
     const PointFinder finder{timed, onsets, frameTimes, fit, rate};
     const auto edge = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(timed.size()) * kEdgeShare));
     std::optional<SuggestedPoint> first;

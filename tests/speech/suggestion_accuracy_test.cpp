@@ -78,8 +78,8 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
         {"1:1, -7 s", 25, -7, false},
         {"29.97 on 25 fps, +1.5 s", 29.97, 1.5, false},
     };
-    std::printf("%-26s %8s %8s %10s %10s %9s\n", "subtitle", "first", "last", "max line", "mean line",
-                "explained");
+    std::printf("%-26s %8s %8s %10s %10s %9s %8s\n", "subtitle", "first", "last", "max line", "mean line",
+                "explained", "offset");
     for (const Timing& timing : timings) {
         SCOPED_TRACE(timing.name);
         const std::vector<std::string> lines = SubtitleFor(film, timing);
@@ -87,7 +87,7 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
         ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
         ASSERT_TRUE(suggestion.rates);
         EXPECT_NEAR(suggestion.rates->Scale(), test::kFilmRate / timing.rate, 1e-9);
-        EXPECT_NEAR(suggestion.offsetSeconds, -timing.shift, 0.2);
+        EXPECT_NEAR(suggestion.offsetSeconds, -timing.shift, 0.05);
 
         const SuggestedPoint points[] = {suggestion.first, suggestion.last};
         int pointError[2] = {};
@@ -116,9 +116,9 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
             }
         }
         EXPECT_LE(worst, kTolerance);
-        std::printf("%-26s %+8d %+8d %10d %10.2f %8.0f%%\n", timing.name, pointError[0], pointError[1],
+        std::printf("%-26s %+8d %+8d %10d %10.2f %8.0f%% %+8.3f\n", timing.name, pointError[0], pointError[1],
                     worst, sum / (2.0 * static_cast<double>(film.spoken.size())),
-                    suggestion.explained * 100);
+                    suggestion.explained * 100, suggestion.offsetSeconds);
     }
 }
 
