@@ -14,6 +14,19 @@ namespace {
 
 constexpr int kChunkSamples = kSpeechSampleRate / 100;  // 10 ms, what the processing takes
 
+// Noise added under the sound, about 50 dB below full scale. The detector's noise model learns
+// from broadband noise; over a clean tone or music bed with nothing under it, it takes every
+// chunk for speech. Film sound always has some; decoded synthetic or studio-clean sound may not.
+constexpr int kDitherWidth = 256;
+
+uint32_t NextRandom(uint32_t& state)
+{
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
 int16_t ToSample(float value)
 {
     const float scaled = std::clamp(value, -1.0f, 1.0f) * 32767.0f;
@@ -44,6 +57,7 @@ void VoiceActivityDetector::Reset()
         voice->set_frame_size_ms(10) != webrtc::AudioProcessing::kNoError)
         throw Error("The voice detector could not be started");
     chunk_.clear();
+    dither_ = 1;
     samples_ = 0;
     track_ = {};
 }
@@ -78,7 +92,10 @@ void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples)
 
 void VoiceActivityDetector::Push(int16_t sample)
 {
-    chunk_.push_back(sample);
+    // Triangular noise: the sum of two uniform draws.
+    const int noise = static_cast<int>(NextRandom(dither_) % kDitherWidth) +
+                      static_cast<int>(NextRandom(dither_) % kDitherWidth) - kDitherWidth;
+    chunk_.push_back(static_cast<int16_t>(std::clamp(sample + noise, -32768, 32767)));
     ++samples_;
     if (static_cast<int>(chunk_.size()) == kChunkSamples)
         Detect();

@@ -51,6 +51,7 @@ private:
 
     std::unique_ptr<webrtc::AudioProcessing> processing_;
     std::vector<int16_t> chunk_;
+    uint32_t dither_ = 1;
     int64_t samples_ = 0;  // samples taken since the start of the track
     SpeechTrack track_;
 };

@@ -137,11 +137,19 @@ void Mux(const fs::path& sound, const std::string& bed, double duration, const f
         " " + Quote(out));
 }
 
-}  // namespace
-
-SpeechFilm MakeSpeechFilm()
+// A plucked tune with harmonics over a bass line, a note every quarter second, at `gain`.
+std::string Tune(double gain)
 {
-    return Cached("speech-film", [](const fs::path& work, SpeechFilm& film) {
+    const std::string note = "mod(t\\,0.25)";
+    const std::string pitch = "220*pow(2\\,floor(mod(t*4*7\\,12))/12)";
+    return "aevalsrc='" + std::to_string(gain) + "*(0.25*exp(-6*" + note + ")*(sin(2*PI*t*" + pitch +
+           ")+0.5*sin(4*PI*t*" + pitch + ")+0.25*sin(6*PI*t*" + pitch +
+           "))+0.15*sin(2*PI*t*55*pow(2\\,floor(mod(t\\,8)/2)*5/12)))'";
+}
+
+SpeechFilm SpokenFilm(const std::string& name, const std::string& bed)
+{
+    return Cached(name, [&](const fs::path& work, SpeechFilm& film) {
         static constexpr std::array voices{"en", "en-us", "en-gb-scotland", "en-gb-x-rp"};
         std::vector<int16_t> track;
         double cursor = kFirstSpeech;
@@ -169,10 +177,15 @@ SpeechFilm MakeSpeechFilm()
         film.duration = std::ceil(cursor + 5);
         track.resize(static_cast<size_t>(film.duration * kSpeechRate), 0);
         WriteWav(work / "speech.wav", track, kSpeechRate);
-        Mux(work / "speech.wav", "anoisesrc=color=pink:amplitude=0.01:seed=7", film.duration,
-            work / "film.mkv");
+        Mux(work / "speech.wav", bed, film.duration, work / "film.mkv");
     });
 }
+
+}  // namespace
+
+SpeechFilm MakeSpeechFilm() { return SpokenFilm("speech-film", "anoisesrc=color=pink:amplitude=0.01:seed=7"); }
+
+SpeechFilm MakeSpeechOverMusicFilm() { return SpokenFilm("speech-music-film", Tune(0.05)); }
 
 SpeechFilm MakeMusicFilm()
 {
@@ -180,13 +193,7 @@ SpeechFilm MakeMusicFilm()
         film.duration = 330;
         WriteWav(work / "speech.wav", std::vector<int16_t>(static_cast<size_t>(kSpeechRate * 2), 0),
                  kSpeechRate);
-        // A plucked tune with harmonics over a bass line, a note every quarter second.
-        const std::string note = "mod(t\\,0.25)";
-        const std::string pitch = "220*pow(2\\,floor(mod(t*4*7\\,12))/12)";
-        const std::string tune = "aevalsrc='0.25*exp(-6*" + note + ")*(sin(2*PI*t*" + pitch +
-                                 ")+0.5*sin(4*PI*t*" + pitch + ")+0.25*sin(6*PI*t*" + pitch +
-                                 "))+0.15*sin(2*PI*t*55*pow(2\\,floor(mod(t\\,8)/2)*5/12))'";
-        Mux(work / "speech.wav", tune, film.duration, work / "film.mkv");
+        Mux(work / "speech.wav", Tune(1), film.duration, work / "film.mkv");
     });
 }
 

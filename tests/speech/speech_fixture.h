@@ -1,7 +1,8 @@
 #pragma once
 // A test film with speech at known times: short sentences spoken by espeak-ng with pauses of
 // 0.5-5 s between them, over a quiet bed of pink noise, muxed with a moving 25 fps picture (AAC
-// sound in Matroska, as a user's file would be). A second film has music and no speech. Files are
+// sound in Matroska, as a user's file would be). The same speech over quiet music makes a second
+// film; a third has the music alone, loud, and no speech. Files are
 // made with the espeak-ng and ffmpeg command-line tools and kept in the fixture directory.
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct SpeechFilm {
 };
 
 SpeechFilm MakeSpeechFilm();
+SpeechFilm MakeSpeechOverMusicFilm();
 SpeechFilm MakeMusicFilm();
 
 // The film's sound as the analysis takes it: mono, 16 kHz, decoded by the ffmpeg command line.

@@ -113,7 +113,7 @@ TEST(VoiceActivityDetector, KeepsTheTimeOfEveryBlock)
     });
     EXPECT_EQ(track.voiced.size(), 181u);
     EXPECT_EQ(progress, (std::vector<double>{0.5, 1.5, 1.75, 1.8125}));
-    EXPECT_EQ(std::count(track.voiced.begin(), track.voiced.end(), uint8_t{1}), 0);
+    EXPECT_TRUE(SpeechOnsets(track).empty());
 
     source.next = 0;
     int calls = 0;

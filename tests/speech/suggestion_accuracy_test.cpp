@@ -43,6 +43,7 @@ const SpeechTrack& FilmSpeech(const std::string& path)
 // A subtitle timed for the same speech at another rate and shift: frame = round((t + shift) * rate).
 struct Timing {
     const char* name;
+    test::SpeechFilm (*film)();
     double rate;
     double shift;
     bool rateLine;  // begins with "{1}{1}<rate>"
@@ -70,18 +71,19 @@ size_t Sentence(const Timing& timing, int32_t line) { return static_cast<size_t>
 
 TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
 {
-    const test::SpeechFilm film = test::MakeSpeechFilm();
-    const SpeechTrack& speech = FilmSpeech(film.path);
-    const std::vector<double> frames = test::FilmFrameTimes(film.duration);
     const Timing timings[] = {
-        {"23.976 on 25 fps, +3 s", 23.976, 3, true},
-        {"1:1, -7 s", 25, -7, false},
-        {"29.97 on 25 fps, +1.5 s", 29.97, 1.5, false},
+        {"23.976 on 25 fps, +3 s", test::MakeSpeechFilm, 23.976, 3, true},
+        {"1:1, -7 s", test::MakeSpeechFilm, 25, -7, false},
+        {"29.97 on 25 fps, +1.5 s", test::MakeSpeechFilm, 29.97, 1.5, false},
+        {"23.976, +3 s, over music", test::MakeSpeechOverMusicFilm, 23.976, 3, false},
     };
     std::printf("%-26s %8s %8s %10s %10s %9s %8s\n", "subtitle", "first", "last", "max line", "mean line",
                 "explained", "offset");
     for (const Timing& timing : timings) {
         SCOPED_TRACE(timing.name);
+        const test::SpeechFilm film = timing.film();
+        const SpeechTrack& speech = FilmSpeech(film.path);
+        const std::vector<double> frames = test::FilmFrameTimes(film.duration);
         const std::vector<std::string> lines = SubtitleFor(film, timing);
         const SyncSuggestion suggestion = SuggestSyncPoints(lines, speech, frames);
         ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
@@ -126,7 +128,7 @@ TEST(SuggestSyncPoints, FindsNoFitInMusicWithoutSpeech)
 {
     const test::SpeechFilm speechFilm = test::MakeSpeechFilm();
     const test::SpeechFilm music = test::MakeMusicFilm();
-    const std::vector<std::string> lines = SubtitleFor(speechFilm, {"1:1", 25, 0, false});
+    const std::vector<std::string> lines = SubtitleFor(speechFilm, {"1:1", test::MakeSpeechFilm, 25, 0, false});
     const SyncSuggestion suggestion =
         SuggestSyncPoints(lines, FilmSpeech(music.path), test::FilmFrameTimes(music.duration));
     EXPECT_FALSE(suggestion.found);
