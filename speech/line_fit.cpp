@@ -8,6 +8,7 @@
 #include <complex>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace cuemender {
 
@@ -33,8 +34,20 @@ int64_t Round(double value) { return static_cast<int64_t>(std::llround(value)); 
 struct FftwFree {
     void operator()(void* p) const { fftw_free(p); }
 };
+// FFTW's planner is not thread-safe: plans are made and destroyed under one lock (the
+// analysis runs off the window's thread).
+std::mutex& PlannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 struct PlanDestroy {
-    void operator()(fftw_plan_s* p) const { fftw_destroy_plan(p); }
+    void operator()(fftw_plan_s* p) const
+    {
+        const std::lock_guard guard(PlannerLock());
+        fftw_destroy_plan(p);
+    }
 };
 using PlanPtr = std::unique_ptr<fftw_plan_s, PlanDestroy>;
 
@@ -75,10 +88,13 @@ public:
         real_ = Allocate<double>(size_);
         spectrum_ = Allocate<fftw_complex>(bins_);
         speechSpectrum_ = Allocate<fftw_complex>(bins_);
-        forward_.reset(fftw_plan_dft_r2c_1d(static_cast<int>(size_), real_.get(), spectrum_.get(),
-                                            FFTW_ESTIMATE));
-        backward_.reset(fftw_plan_dft_c2r_1d(static_cast<int>(size_), spectrum_.get(), real_.get(),
-                                             FFTW_ESTIMATE));
+        {
+            const std::lock_guard guard(PlannerLock());
+            forward_.reset(fftw_plan_dft_r2c_1d(static_cast<int>(size_), real_.get(), spectrum_.get(),
+                                                FFTW_ESTIMATE));
+            backward_.reset(fftw_plan_dft_c2r_1d(static_cast<int>(size_), spectrum_.get(), real_.get(),
+                                                 FFTW_ESTIMATE));
+        }
         if (!forward_ || !backward_)
             throw std::bad_alloc();
 

@@ -99,6 +99,14 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     if (speechShare > kMostSpeech)
         return NoFit("the sound is busy throughout (music or noise), no speech stands out.");
 
+    // A stray frame number far past any length the video allows would only stretch the
+    // correlation over empty frames.
+    const auto reach = static_cast<int64_t>(speech.size()) * 4 + 100000;
+    std::erase_if(timed, [&](const TimedLine& line) {
+        return std::abs(static_cast<int64_t>(line.start)) > reach || std::abs(static_cast<int64_t>(line.end)) > reach;
+    });
+    if (timed.size() < kFewestLines)
+        return NoFit("the subtitle has too few timed lines.");
     std::stable_sort(timed.begin(), timed.end(),
                      [](const TimedLine& a, const TimedLine& b) { return a.start < b.start; });
     const std::vector<SpeechOnset> onsets = SpeechOnsets(track);

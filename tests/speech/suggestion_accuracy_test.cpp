@@ -46,14 +46,16 @@ struct Timing {
     test::SpeechFilm (*film)();
     double rate;
     double shift;
-    bool rateLine;  // begins with "{1}{1}<rate>"
+    bool rateLine;  // begins with "{1}{1}<rate>" and a stray line
 };
 
 std::vector<std::string> SubtitleFor(const test::SpeechFilm& film, const Timing& timing)
 {
     std::vector<std::string> lines;
-    if (timing.rateLine)
+    if (timing.rateLine) {
         lines.push_back("{1}{1}" + std::to_string(timing.rate));
+        lines.push_back("{2000000000}{2000000100}a stray line far past the end");
+    }
     int n = 0;
     for (const test::Spoken& s : film.spoken) {
         const auto start = std::lround((s.start + timing.shift) * timing.rate);
@@ -67,7 +69,7 @@ std::vector<std::string> SubtitleFor(const test::SpeechFilm& film, const Timing&
 int32_t TrueFrame(double seconds) { return static_cast<int32_t>(std::floor(seconds * test::kFilmRate)); }
 
 // Index in film.spoken of a document line.
-size_t Sentence(const Timing& timing, int32_t line) { return static_cast<size_t>(line - (timing.rateLine ? 1 : 0)); }
+size_t Sentence(const Timing& timing, int32_t line) { return static_cast<size_t>(line - (timing.rateLine ? 2 : 0)); }
 
 TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
 {
