@@ -6,17 +6,51 @@
 #include "video/row_wrap.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace cuemender {
 
 namespace {
 
 const QColor kTextColour(255, 255, 255);
-const QColor kOutlineColour(0, 0, 0, 230);
+const QColor kOutlineColour(0, 0, 0);
+
+// Text comes from the glyph cache up to about this size; larger glyphs are drawn as outlines,
+// many times slower.
+constexpr double kLargestCachedGlyph = 60;
+
+// The glyphs of one line of text, placed from its top left corner, decorations included.
+QList<QGlyphRun> Shaped(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun& run : runs) {
+        run.setUnderline(font.underline());
+        run.setStrikeOut(font.strikeOut());
+    }
+    return runs;
+}
+
+// Where the dark copies of the text go around it to make an outline `width` pixels wide.
+std::vector<QPointF> Ring(int width)
+{
+    const int copies = width <= 1 ? 8 : 16;
+    std::vector<QPointF> ring;
+    for (int i = 0; i < copies; ++i) {
+        const double angle = 2 * M_PI * i / copies;
+        ring.emplace_back(width * std::cos(angle), width * std::sin(angle));
+    }
+    return ring;
+}
 
 QFont FontFor(const RowStyle& style, int pixels)
 {
@@ -25,6 +59,8 @@ QFont FontFor(const RowStyle& style, int pixels)
     font.setPixelSize(pixels);
     font.setBold(style.bold);
     font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setStrikeOut(style.strikeout);
     return font;
 }
 
@@ -92,14 +128,20 @@ void SubtitleOverlay::Draw(QPainter& painter, const QRect& picture, int32_t fram
 
 QImage SubtitleOverlay::Render(const std::vector<Row>& rows, const QSize& picture, qreal pixelRatio) const
 {
+    // Worked out in the device's pixels; beyond the glyph cache's size the block is drawn
+    // smaller and enlarged once.
     const OverlayMetrics m = MetricsFor(picture.height());
-    const int room = std::max(1, picture.width() - 2 * m.margin - 2 * m.outline);
+    const double wanted = m.subtitlePixels * pixelRatio;
+    const double enlarged = std::max(1.0, wanted / kLargestCachedGlyph);
+    const int pixels = static_cast<int>(std::lround(wanted / enlarged));
+    const int outline = std::max(1, static_cast<int>(std::lround(m.outline * pixelRatio / enlarged)));
+    const int room = std::max(1, static_cast<int>((picture.width() - 2 * m.margin) * pixelRatio / enlarged) - 2 * outline);
 
     std::vector<Piece> pieces;
     int width = 0;
     int height = 0;
     for (const Row& row : rows) {
-        const QFontMetrics metrics(FontFor(row.style, m.subtitlePixels));
+        const QFontMetrics metrics(FontFor(row.style, pixels));
         auto advance = [&](const QString& s) { return metrics.horizontalAdvance(s); };
         for (const QString& text : WrapRow(row.text, room, advance)) {
             pieces.push_back(Piece{text, &row, std::min(advance(text), room)});
@@ -110,31 +152,30 @@ QImage SubtitleOverlay::Render(const std::vector<Row>& rows, const QSize& pictur
     if (width == 0)
         return {};
 
-    const int edge = m.outline + 1;
-    QImage image(QSize(width + 2 * edge, height + 2 * edge) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
+    const int edge = outline + 1;
+    QImage image(width + 2 * edge, height + 2 * edge, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPen outline(kOutlineColour, 2.0 * m.outline, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    const std::vector<QPointF> ring = Ring(outline);
     int top = edge;
     for (const Piece& piece : pieces) {
-        const QFont font = FontFor(piece.row->style, m.subtitlePixels);
+        const QFont font = FontFor(piece.row->style, pixels);
         const QFontMetrics metrics(font);
-        const qreal left = edge + (width - piece.width) / 2.0;
-        const qreal baseline = top + metrics.ascent();
-        QPainterPath path;
-        path.setFillRule(Qt::WindingFill);  // underlines over descenders stay filled
-        path.addText(left, baseline, font, piece.text);
-        const qreal thickness = std::max(1, metrics.lineWidth());
-        if (piece.row->style.underline)
-            path.addRect(left, baseline + metrics.underlinePos(), piece.width, thickness);
-        if (piece.row->style.strikeout)
-            path.addRect(left, baseline - metrics.strikeOutPos(), piece.width, thickness);
-        p.strokePath(path, outline);
-        p.fillPath(path, ColourOf(piece.row->style));
+        const QPointF at(edge + (width - piece.width) / 2.0, top);
+        const QList<QGlyphRun> runs = Shaped(piece.text, font);  // once for all the copies
+        p.setPen(kOutlineColour);
+        for (const QPointF& offset : ring)
+            for (const QGlyphRun& run : runs)
+                p.drawGlyphRun(at + offset, run);
+        p.setPen(ColourOf(piece.row->style));
+        for (const QGlyphRun& run : runs)
+            p.drawGlyphRun(at, run);
         top += metrics.height();
     }
+    p.end();
+    if (enlarged > 1.0)
+        image = image.scaled((QSizeF(image.size()) * enlarged).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(pixelRatio);
     return image;
 }
 
