@@ -20,16 +20,19 @@ int FrameCounter::Draw(QPainter& painter, const QRect& picture, int32_t position
         return 0;
     shown_ = QString::fromStdString(CounterText(position, length, seconds));
     const OverlayMetrics m = MetricsFor(picture.height());
-    QFont font(QStringLiteral("DejaVu Sans Mono"));  // digits of one width: the box keeps still
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(m.counterPixels);
-    const QFontMetrics metrics(font);
+    if (fontPixels_ != m.counterPixels) {
+        font_ = QFont(QStringLiteral("DejaVu Sans Mono"));  // digits of one width: the box keeps still
+        font_.setStyleHint(QFont::Monospace);
+        font_.setPixelSize(m.counterPixels);
+        fontPixels_ = m.counterPixels;
+    }
+    const QFontMetrics metrics(font_);
     const int inset = m.margin / 2;
     const QSize box(metrics.horizontalAdvance(shown_) + 2 * m.counterPadding, metrics.height() + 2 * m.counterPadding);
     const QRect where(picture.left() + inset, picture.bottom() + 1 - inset - box.height(), box.width(), box.height());
     painter.setClipRect(picture);
     painter.fillRect(where, kBoxColour);
-    painter.setFont(font);
+    painter.setFont(font_);
     painter.setPen(kTextColour);
     painter.drawText(where.adjusted(m.counterPadding, m.counterPadding, 0, 0), Qt::AlignLeft | Qt::AlignTop, shown_);
     return inset + box.height();

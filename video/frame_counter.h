@@ -2,6 +2,7 @@
 // The frame counter in the bottom-left corner of the picture: the position shown, the length and
 // the time code of the picture ("1234 / 143998  0:00:51.468"), white on a dark box.
 
+#include <QFont>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
 private:
     bool visible_ = true;
     QString shown_;
+    QFont font_;  // kept from one picture to the next: finding a font costs more than drawing
+    int fontPixels_ = 0;
 };
 
 }  // namespace cuemender

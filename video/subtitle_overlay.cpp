@@ -7,11 +7,12 @@
 
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QTextLayout>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace cuemender {
 
@@ -46,7 +47,7 @@ std::vector<QPointF> Ring(int width)
     const int copies = width <= 1 ? 8 : 16;
     std::vector<QPointF> ring;
     for (int i = 0; i < copies; ++i) {
-        const double angle = 2 * M_PI * i / copies;
+        const double angle = 2 * std::numbers::pi * i / copies;
         ring.emplace_back(width * std::cos(angle), width * std::sin(angle));
     }
     return ring;
