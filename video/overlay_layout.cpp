@@ -11,7 +11,7 @@ namespace cuemender {
 namespace {
 
 // Fractions of the picture's height, and the least sizes that stay readable.
-constexpr double kSubtitleShare = 1.0 / 16;
+constexpr double kSubtitleShare = 1.0 / 17;  // 64 pixels at 1080: still from the glyph cache
 constexpr int kLeastSubtitlePixels = 12;
 constexpr double kMarginShare = 1.0 / 30;
 constexpr int kLeastMargin = 4;

@@ -115,7 +115,7 @@ TEST_F(Overlay, ShowsTheLinesOfTheFrameBottomCentredOverTheSamePicture)
         {70, {{"Unknown codes", plain}}},
         {95, {{"After the broken one", plain}}},
     };
-    const int textPixels = Picture().height() / 16;
+    const int textPixels = Picture().height() / 17;
     for (const Case& c : cases) {
         SCOPED_TRACE("frame " + std::to_string(c.frame));
         GoTo(c.frame);
