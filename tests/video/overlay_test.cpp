@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QTest>
 
 #include <set>
