@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -18,7 +19,9 @@ class QMenuBar;
 class QStatusBar;
 
 namespace cuemender {
+class FrameCounter;
 class MediaPlayer;
+class SubtitleOverlay;
 }
 namespace toolkit {
 class Edit;
@@ -70,6 +73,16 @@ public:
     int32_t LastPointLine = 0;
     int32_t LastPointFrame = 0;
     QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
+
+    // Drawn over the picture (video/overlay_handlers.cpp): the subtitle lines of the frame shown
+    // and a frame counter, each switched from the View menu. The player's drawing hook shares them.
+    QAction* ShowSubtitles1 = nullptr;
+    QAction* ShowFrameCounter1 = nullptr;
+    std::shared_ptr<cuemender::SubtitleOverlay> OverlaySubtitles;
+    std::shared_ptr<cuemender::FrameCounter> OverlayCounter;
+    void CreateOverlay();
+    void ShowSubtitles1Click();
+    void ShowFrameCounter1Click();
 
     // Handlers.
     void OpenSubClick();

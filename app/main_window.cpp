@@ -156,6 +156,7 @@ void TForm1::CreateMenu()
     Exit1 = File1->addAction(QStringLiteral("&Exit"));
     Edit1 = MainMenu->addMenu(QStringLiteral("&Edit"));
     View1 = MainMenu->addMenu(QStringLiteral("&View"));
+    CreateOverlay();
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 

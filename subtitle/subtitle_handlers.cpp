@@ -79,8 +79,3 @@ void TForm1::Saveas1Click()
     if (SaveDialog1.Execute(this))
         SubtitleEdit->SaveToFile(SaveDialog1.FileName);
 }
-
-void TForm1::SubtitleLinesChanged()
-{
-    // Nothing follows the lines yet.
-}

@@ -4,11 +4,16 @@
 // - a forward step against the decoder's own time for one frame;
 // - the median of 200 consecutive back steps from the middle against the forward step;
 // - a jump of 1000 frames, counted in decoded pictures against the group size;
-// - the cache's peak against its budget.
+// - the cache's peak against its budget;
+// - a drawn step at 1080p into a full-screen panel with the subtitles and the frame counter drawn
+//   over the picture, against the same step without them.
 #include "media/media_player.h"
 #include "media/picture.h"
 #include "media/video_decoder.h"
 #include "tests/media/video_fixtures.h"
+#include "video/frame_counter.h"
+#include "video/picture_overlay.h"
+#include "video/subtitle_overlay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,6 +286,72 @@ void BM_StopPlayback(benchmark::State& state)
     Label(state, which);
 }
 
+// What the window draws over the picture, fed from `lines`.
+struct DrawnOver {
+    std::vector<std::string> lines;
+    std::shared_ptr<SubtitleOverlay> subtitles;
+    std::shared_ptr<FrameCounter> counter = std::make_shared<FrameCounter>();
+
+    explicit DrawnOver(std::vector<std::string> text) : lines(std::move(text))
+    {
+        subtitles = std::make_shared<SubtitleOverlay>(SubtitleOverlay::Source{
+            [this] { return static_cast<int32_t>(lines.size()); },
+            [this](int32_t i) { return std::string_view(lines[static_cast<size_t>(i)]); },
+            [](std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); },
+        });
+        subtitles->Rebuild();
+    }
+};
+
+// A step forward at 1080p drawn into a 1920x1080 panel. range(0): 0 nothing drawn over the
+// picture; 1 the counter and two rows of subtitle that stay on screen (as a line does for
+// seconds); 2 the counter and a new two-row line on every frame (each one laid out afresh).
+// range(1): 1 only paints the same picture again, without the step, to single out the drawing.
+void BM_DrawnStepOverlay(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    MediaPlayer player;
+    Open(player, 1);
+    std::vector<std::string> lines;
+    if (mode == 1)
+        lines.push_back("{0}{999999}Where were you last night?|{y:i}I waited for hours.");
+    for (int frame = 0; mode == 2 && frame <= player.Length(); ++frame)
+        lines.push_back("{" + std::to_string(frame) + "}{" + std::to_string(frame) + "}Line " + std::to_string(frame) +
+                        " of the film|{y:i}and its second row");
+    DrawnOver over(lines);
+    if (mode != 0)
+        player.SetOverlay(MakePictureOverlay(over.subtitles, over.counter, &player));
+    QWidget panel;
+    panel.resize(1920, 1080);
+    panel.show();
+    for (int i = 0; i < 100 && !(panel.windowHandle() && panel.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    player.SetDisplay(&panel);
+    player.SetDisplayRect(QRect(0, 0, 1920, 1080));
+    const int start = player.Length() / 2;
+    player.SetFrames(start);
+    player.Step();
+    player.SetFrames(1);
+    const bool repaintOnly = state.range(1) != 0;
+    for (auto _ : state) {
+        if (repaintOnly) {
+            panel.repaint();
+            continue;
+        }
+        player.Step();
+        if (player.Position() >= player.Length() - 1) {
+            state.PauseTiming();
+            player.SetFrames(player.Position() - start);
+            player.Back();
+            player.SetFrames(1);
+            state.ResumeTiming();
+        }
+    }
+    player.SetDisplay(nullptr);
+    state.SetLabel(std::string(File(1).name) + (mode == 0 ? " plain" : mode == 1 ? " overlay" : " overlay, new line each frame") +
+                   (repaintOnly ? ", paint only" : ""));
+}
+
 }  // namespace
 
 BENCHMARK(BM_DemuxScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -295,6 +367,13 @@ BENCHMARK(BM_ForwardStep)
     ->Args({1, 0, 16})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackStepMedian)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnStepOverlay)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopPlayback)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
