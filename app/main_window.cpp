@@ -160,6 +160,7 @@ void TForm1::CreateMenu()
     About1 = Help1->addAction(QStringLiteral("&About"));
 
     OpenDialog1.Filter = QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|*.avi;*.mpg;*.mpeg");
+    CreateDocumentMenus();
 }
 
 void TForm1::WireEvents()
@@ -221,6 +222,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (widget != receiver || widget->window() != this || QApplication::activeModalWidget() != nullptr)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (HistoryKeyPressed(key->key(), key->modifiers()))
+            return true;
         const bool acts = KeyMapActsOn(key->key());
         Guard([&] { FormKeyDown(key->key(), key->modifiers()); });
         return acts;

@@ -1,7 +1,9 @@
 // Re-timing the whole subtitle through the frame map of the two points.
 #include "app/main.h"
 
+#include "media/media_player.h"
 #include "resync/frame_map.h"
+#include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
@@ -33,11 +35,18 @@ void TForm1::ConvertSubtitle()
             lines.emplace_back();
             continue;
         }
+        // The frame-rate line keeps its frames; its rate becomes the video's, whose frames the
+        // re-timed lines now count.
+        if (cuemender::IsFrameRateLine(i, line)) {
+            lines.push_back(cuemender::ConvertedFrameRateLine(line, VideoPlayer->FrameRate()));
+            continue;
+        }
         cuemender::SubtitleLineParts parts = cuemender::SplitSubtitleLine(line);
         const int32_t s = cuemender::MapFrame(map, ParseFrameNumber(parts.start));
         const int32_t e = cuemender::MapFrame(map, ParseFrameNumber(parts.end));
         lines.push_back(cuemender::JoinSubtitleLine(s, e, parts.rest));
     }
-    SubtitleEdit->ReplaceAllLines(std::move(lines));
+    ConversionSteps.Converted(SubtitleEdit->ReplaceAllLines(std::move(lines)));
+    ConversionStepsChanged();
     SubtitleLinesChanged();
 }

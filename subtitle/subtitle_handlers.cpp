@@ -30,6 +30,9 @@ void TForm1::OpenSubtitleFile(const QString& path)
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
+    ConversionSteps.Clear();
+    ConversionStepsChanged();
+    EncodingChanged();
     SubtitleLinesChanged();
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);

@@ -2,6 +2,8 @@
 
 #include "toolkit/text_codec.h"
 
+#include "common/error.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,7 +21,8 @@ std::string LocalPath(const QString& path)
 }
 }  // namespace
 
-SubtitleView::SubtitleView(QWidget* parent) : QAbstractScrollArea(parent)
+SubtitleView::SubtitleView(QWidget* parent)
+    : QAbstractScrollArea(parent), detected_("UTF-8"), codec_(std::make_unique<cuemender::TextCodec>(detected_))
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -37,7 +40,10 @@ void SubtitleView::SelectionChanged()
 
 void SubtitleView::SetText(cuemender::SubtitleText text)
 {
-    utf8_ = std::all_of(text.lines.begin(), text.lines.end(), [](const std::string& l) { return IsValidUtf8(l); });
+    std::string detected = cuemender::DetectEncoding(text);
+    auto codec = std::make_unique<cuemender::TextCodec>(detected);
+    detected_ = std::move(detected);
+    codec_ = std::move(codec);
     text_ = std::move(text);
     lineStartsValid_ = false;
     selLine_ = 0;
@@ -87,11 +93,18 @@ void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
     SelectionChanged();
 }
 
-void SubtitleView::ReplaceAllLines(std::vector<std::string> lines)
+std::vector<std::string> SubtitleView::ReplaceAllLines(std::vector<std::string> lines)
+{
+    SwapAllLines(lines);
+    return lines;
+}
+
+void SubtitleView::SwapAllLines(std::vector<std::string>& lines)
 {
     if (lines.size() != text_.lines.size())
-        return;
-    text_.lines = std::move(lines);
+        throw cuemender::Error("The subtitle has " + std::to_string(text_.lines.size()) + " lines, not " +
+                               std::to_string(lines.size()));
+    text_.lines.swap(lines);
     lineStartsValid_ = false;
     const int32_t last = LineCount() - 1;
     selLine_ = std::max(last, 0);
@@ -158,14 +171,26 @@ void SubtitleView::SetSelLength(int64_t length)
     SelectionChanged();
 }
 
+void SubtitleView::SetEncoding(const std::string& name)
+{
+    auto codec = std::make_unique<cuemender::TextCodec>(name.empty() ? detected_ : name);
+    codec_ = std::move(codec);
+    viewport()->update();
+}
+
 QString SubtitleView::Decode(std::string_view bytes) const
 {
-    return DecodeBytes(bytes, utf8_);
+    if (Utf8() && IsValidUtf8(bytes))
+        return DecodeBytes(bytes, true);
+    return QString::fromStdU16String(codec_->Decode(bytes));
 }
 
 std::string SubtitleView::Encode(const QString& text) const
 {
-    return EncodeText(text, utf8_);
+    const bool escapes = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
+    if (Utf8() && !escapes)
+        return EncodeText(text, true);
+    return codec_->Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 int SubtitleView::LineHeight() const

@@ -7,11 +7,13 @@
 // line positions are recomputed lazily after edits.
 
 #include "subtitle/subtitle_file.h"
+#include "subtitle/text_encoding.h"
 
 #include <QAbstractScrollArea>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +33,11 @@ public:
     int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
     const std::string& LineText(int32_t index) const;  // empty outside the lines
     void ReplaceLine(int32_t index, const std::string& line);  // nothing outside the lines
-    // Replaces every line at once (same count); raises one selection change.
-    void ReplaceAllLines(std::vector<std::string> lines);
+    // Replaces every line at once and gives back the lines replaced; raises one selection
+    // change. Throws cuemender::Error, changing nothing, when the count differs.
+    std::vector<std::string> ReplaceAllLines(std::vector<std::string> lines);
+    // The same, exchanging the lines with `lines` in place.
+    void SwapAllLines(std::vector<std::string>& lines);
 
     int64_t LineStart(int32_t index) const;  // position of the line's first byte
     int64_t SelStart() const;
@@ -40,7 +45,15 @@ public:
     void SetSelStart(int64_t position);  // collapses the selection there
     void SetSelLength(int64_t length);   // keeps the start; scrolls the end into view
 
-    bool Utf8() const { return utf8_; }  // the text is shown as UTF-8 (else one byte a character)
+    // The encoding the lines are shown in: the one detected when the text was loaded unless
+    // another was chosen. Choosing "" returns to the detected one. The bytes never change.
+    // Throws cuemender::Error for a name the converter does not know.
+    void SetEncoding(const std::string& name);
+    const std::string& Encoding() const { return codec_->Name(); }
+    const std::string& DetectedEncoding() const { return detected_; }
+    bool Utf8() const { return Encoding() == "UTF-8"; }
+    // Bytes as shown: every byte shows, one that does not decode as a stand-in character that
+    // Encode turns back into it.
     QString Decode(std::string_view bytes) const;
     std::string Encode(const QString& text) const;
 
@@ -62,7 +75,8 @@ private:
     int VisibleLines() const;
 
     cuemender::SubtitleText text_;
-    bool utf8_ = true;
+    std::string detected_;
+    std::unique_ptr<cuemender::TextCodec> codec_;
 
     // The selection: anchor line and byte column, and a length in bytes.
     int32_t selLine_ = 0;
