@@ -36,7 +36,8 @@ TEST_F(FrameRateConversion, TheFirstLineKeepsItsFramesAndTakesTheVideosRate)
         form->ConvertSubtitle();
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(form->SubtitleEdit->LineText(0), c.converted);
-        EXPECT_EQ(form->SubtitleEdit->LineText(1).substr(0, 4), "{37}");
-        EXPECT_EQ(form->SubtitleEdit->LineText(2).substr(0, 5), "{240}");
+        // The other lines as the frame map gives them, whatever the first line is.
+        EXPECT_EQ(form->SubtitleEdit->LineText(1), "{36}{110}Hello");
+        EXPECT_EQ(form->SubtitleEdit->LineText(2), "{239}{280}Goodbye");
     }
 }
