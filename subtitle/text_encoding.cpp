@@ -39,13 +39,24 @@ const char* Utf16Name()
 
 iconv_t Handle(void* p) { return static_cast<iconv_t>(p); }
 
-bool ConverterKnows(const std::string& name)
+// Whether lines can be shown in the encoding one at a time: the converter knows it, it keeps no
+// state from one byte to the next (shift sequences), and ASCII, the frame fields included, reads
+// as ASCII.
+bool Usable(const std::string& name)
 {
-    iconv_t cd = iconv_open(Utf16Name(), name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    for (const char* stateful : {"UTF-16", "UTF-32", "UCS-", "UTF-7", "ISO-2022", "HZ"})
+        if (name.starts_with(stateful))
+            return false;
+    std::string ascii;
+    for (char c = ' '; c < 0x7F; ++c)
+        ascii += c;
+    try {
+        const std::u16string shown = TextCodec(name).Decode(ascii);
+        return std::equal(shown.begin(), shown.end(), ascii.begin(), ascii.end(),
+                          [](char16_t a, char b) { return a == static_cast<char16_t>(b); });
+    } catch (const Error&) {
         return false;
-    iconv_close(cd);
-    return true;
+    }
 }
 
 std::string Upper(std::string_view text)
@@ -134,7 +145,7 @@ std::string DetectEncoding(const SubtitleText& text)
     if (std::all_of(text.lines.begin(), text.lines.end(), [](const std::string& l) { return IsValidUtf8(l); }))
         return "UTF-8";
     std::string guess = DetectorGuess(text);
-    if (!guess.empty() && ConverterKnows(guess))
+    if (!guess.empty() && Usable(guess))
         return guess;
     return "WINDOWS-1252";
 }

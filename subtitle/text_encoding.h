@@ -23,8 +23,8 @@ std::span<const NamedEncoding> KnownEncodings();
 std::string EncodingLabel(std::string_view name);
 
 // "UTF-8" when every line is valid UTF-8; otherwise what the detector finds in the file's first
-// 64 KiB, and "WINDOWS-1252" when it names nothing the converter knows (Latin-1 is read as
-// Windows-1252, as web browsers do).
+// 64 KiB, and "WINDOWS-1252" when it names nothing that can show lines one at a time (Latin-1 is
+// read as Windows-1252, as web browsers do).
 std::string DetectEncoding(const SubtitleText& text);
 
 // Converts between one encoding's bytes and UTF-16. A byte that does not decode becomes U+DC00 +
