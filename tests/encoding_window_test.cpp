@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "dialogue_fixtures.h"
+#include "common/error.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/text_encoding.h"
 #include "toolkit/edit.h"
@@ -156,4 +157,34 @@ TEST_F(SubtitleEncoding, BytesThatDoNotDecodeStillShowOneMarkEachAndSaveAsTheyWe
     form->Save1->trigger();
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(ReadFile(path) == bytes);
+}
+
+TEST_F(SubtitleEncoding, ConversionMessagesQuoteTheLineAsShown)
+{
+    const std::string broken = "{5000}Без второго кадра, как ни странно";
+    const std::string bytes =
+        dialogue::Iconv(dialogue::MicroDvd(dialogue::kRussian) + broken + "\r\n", "CP1251");
+    OpenSubtitle(WriteFile("ru.sub", bytes));
+    form->FirstWantFrame->setText("10");
+    form->LastWantFrame->setText("20");
+    form->FirstSubFrame->setText("100");
+    struct Case {
+        const char* subFrame;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Кадр", "'Кадр' is not a valid integer value"},
+        {"200", "'" + broken + "' is not a valid MicroDVD subtitle line"},
+    };
+    for (const Case& c : cases) {
+        form->LastSubFrame->setText(QString::fromUtf8(c.subFrame));
+        try {
+            form->ConvertSubtitle();
+            ADD_FAILURE() << c.message;
+        } catch (const cuemender::Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    form->Save1->trigger();
+    EXPECT_TRUE(ReadFile((dir / "ru.sub").string()) == bytes);
 }
