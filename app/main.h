@@ -3,7 +3,7 @@
 // Handlers chain through the controls' synchronous change events; wherever Qt calls in, the
 // call is guarded so that an error reaches the error display and nothing crosses the event loop.
 
-#include "resync/conversion_history.h"
+#include "subtitle/subtitle_document.h"
 #include "toolkit/dialogs.h"
 
 #include <QMainWindow>
@@ -76,7 +76,7 @@ public:
     int32_t LastPointLine = 0;
     int32_t LastPointFrame = 0;
     QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
-    cuemender::ConversionHistory ConversionSteps;  // of the open subtitle
+    cuemender::SubtitleDocument SubtitleDoc;  // the open subtitle, drawn by SubtitleEdit
 
     // Handlers.
     void OpenSubClick();

@@ -120,7 +120,7 @@ void TForm1::CreateControls()
         w->setEnabled(false);
 
     SubtitleFile = new QGroupBox(QStringLiteral("SubtitleFile"), client);
-    SubtitleEdit = new SubtitleView(SubtitleFile);
+    SubtitleEdit = new SubtitleView(SubtitleDoc, SubtitleFile);
     SubtitleEdit->setEnabled(false);
 
     VideoFile = new QGroupBox(QStringLiteral("VideoFile"), client);

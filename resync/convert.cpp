@@ -70,7 +70,7 @@ void TForm1::ConvertSubtitle()
             return cuemender::JoinSubtitleLine(s, e, parts.rest);
         }));
     }
-    ConversionSteps.Converted(SubtitleEdit->ReplaceAllLines(std::move(lines)));
+    SubtitleDoc.History().Converted(SubtitleEdit->ReplaceAllLines(std::move(lines)));
     ConversionStepsChanged();
     SubtitleLinesChanged();
 }

@@ -17,7 +17,7 @@ void TForm1::UndoConversion1Click()
 {
     // The view raises one selection change, so the active fields show the restored line;
     // CurrentLine, the points and the video stay.
-    if (ConversionSteps.Undo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
+    if (SubtitleDoc.History().Undo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
         ConversionStepsChanged();
         SubtitleLinesChanged();
     }
@@ -25,7 +25,7 @@ void TForm1::UndoConversion1Click()
 
 void TForm1::RedoConversion1Click()
 {
-    if (ConversionSteps.Redo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
+    if (SubtitleDoc.History().Redo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
         ConversionStepsChanged();
         SubtitleLinesChanged();
     }
@@ -33,8 +33,8 @@ void TForm1::RedoConversion1Click()
 
 void TForm1::ConversionStepsChanged()
 {
-    UndoConversion1->setEnabled(ConversionSteps.CanUndo());
-    RedoConversion1->setEnabled(ConversionSteps.CanRedo());
+    UndoConversion1->setEnabled(SubtitleDoc.History().CanUndo());
+    RedoConversion1->setEnabled(SubtitleDoc.History().CanRedo());
 }
 
 bool TForm1::HistoryKeyPressed(int key, Qt::KeyboardModifiers modifiers)

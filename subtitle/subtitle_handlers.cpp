@@ -30,8 +30,7 @@ void TForm1::OpenSubtitleFile(const QString& path)
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
-    ConversionSteps.Clear();
-    ConversionStepsChanged();
+    ConversionStepsChanged();  // the history started anew
     EncodingChanged();
     SubtitleLinesChanged();
     CurrentLine = 0;

@@ -2,8 +2,6 @@
 
 #include "toolkit/text_codec.h"
 
-#include "common/error.h"
-
 #include <QFile>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,16 +11,14 @@
 namespace toolkit {
 
 namespace {
-const std::string kEmpty;
-
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 }  // namespace
 
-SubtitleView::SubtitleView(QWidget* parent)
-    : QAbstractScrollArea(parent), detected_("UTF-8"), codec_(std::make_unique<cuemender::TextCodec>(detected_))
+SubtitleView::SubtitleView(cuemender::SubtitleDocument& document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -38,13 +34,8 @@ void SubtitleView::SelectionChanged()
         OnSelectionChange();
 }
 
-void SubtitleView::SetText(cuemender::SubtitleText text)
+void SubtitleView::TextReplaced()
 {
-    std::string detected = cuemender::DetectEncoding(text);
-    auto codec = std::make_unique<cuemender::TextCodec>(detected);
-    detected_ = std::move(detected);
-    codec_ = std::move(codec);
-    text_ = std::move(text);
     lineStartsValid_ = false;
     selLine_ = 0;
     selColumn_ = 0;
@@ -56,24 +47,24 @@ void SubtitleView::SetText(cuemender::SubtitleText text)
 
 void SubtitleView::Clear()
 {
-    SetText({});
+    document_.Clear();
+    TextReplaced();
 }
 
 void SubtitleView::LoadFromFile(const QString& path)
 {
-    SetText(cuemender::ReadSubtitleFile(LocalPath(path)));
+    document_.Load(LocalPath(path));
+    TextReplaced();
 }
 
 void SubtitleView::SaveToFile(const QString& path) const
 {
-    cuemender::WriteSubtitleFile(LocalPath(path), text_);
+    document_.Save(LocalPath(path));
 }
 
 const std::string& SubtitleView::LineText(int32_t index) const
 {
-    if (index < 0 || index >= LineCount())
-        return kEmpty;
-    return text_.lines[static_cast<size_t>(index)];
+    return document_.Line(index);
 }
 
 void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
@@ -81,14 +72,13 @@ void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
     if (index < 0 || index >= LineCount())
         return;
     // Like a text control: the old text is selected, then the selection is replaced.
-    std::string& target = text_.lines[static_cast<size_t>(index)];
     selLine_ = index;
     selColumn_ = 0;
-    selLength_ = static_cast<int64_t>(target.size());
+    selLength_ = static_cast<int64_t>(LineText(index).size());
     SelectionChanged();
-    target = line;
+    document_.ReplaceLine(index, line);
     lineStartsValid_ = false;
-    selColumn_ = static_cast<int64_t>(target.size());
+    selColumn_ = static_cast<int64_t>(LineText(index).size());
     selLength_ = 0;
     SelectionChanged();
 }
@@ -101,10 +91,7 @@ std::vector<std::string> SubtitleView::ReplaceAllLines(std::vector<std::string> 
 
 void SubtitleView::SwapAllLines(std::vector<std::string>& lines)
 {
-    if (lines.size() != text_.lines.size())
-        throw cuemender::Error("The subtitle has " + std::to_string(text_.lines.size()) + " lines, not " +
-                               std::to_string(lines.size()));
-    text_.lines.swap(lines);
+    document_.SwapAllLines(lines);
     lineStartsValid_ = false;
     const int32_t last = LineCount() - 1;
     selLine_ = std::max(last, 0);
@@ -117,11 +104,12 @@ void SubtitleView::RebuildLineStarts() const
 {
     if (lineStartsValid_)
         return;
-    lineStarts_.resize(text_.lines.size());
+    const std::vector<std::string>& lines = document_.Text().lines;
+    lineStarts_.resize(lines.size());
     int64_t position = 0;
-    for (size_t i = 0; i < text_.lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         lineStarts_[i] = position;
-        position += static_cast<int64_t>(text_.lines[i].size()) + 1;
+        position += static_cast<int64_t>(lines[i].size()) + 1;
     }
     lineStartsValid_ = true;
 }
@@ -173,8 +161,7 @@ void SubtitleView::SetSelLength(int64_t length)
 
 void SubtitleView::SetEncoding(const std::string& name)
 {
-    auto codec = std::make_unique<cuemender::TextCodec>(name.empty() ? detected_ : name);
-    codec_ = std::move(codec);
+    document_.SetEncoding(name);
     viewport()->update();
 }
 
@@ -182,7 +169,7 @@ QString SubtitleView::Decode(std::string_view bytes) const
 {
     if (Utf8() && IsValidUtf8(bytes))
         return DecodeBytes(bytes, true);
-    return QString::fromStdU16String(codec_->Decode(bytes));
+    return QString::fromStdU16String(document_.Codec().Decode(bytes));
 }
 
 std::string SubtitleView::Encode(const QString& text) const
@@ -190,7 +177,7 @@ std::string SubtitleView::Encode(const QString& text) const
     const bool escapes = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
     if (Utf8() && !escapes)
         return EncodeText(text, true);
-    return codec_->Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+    return document_.Codec().Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 int SubtitleView::LineHeight() const
@@ -247,7 +234,7 @@ void SubtitleView::paintEvent(QPaintEvent*)
     const int margin = 2;
     for (int i = first; i < last; ++i) {
         const int y = (i - first) * lineHeight;
-        const std::string& bytes = text_.lines[static_cast<size_t>(i)];
+        const std::string& bytes = LineText(i);
         const QString line = Decode(bytes);
         painter.setPen(textColor);
         painter.drawText(margin, y + fm.ascent(), line);
