@@ -174,10 +174,12 @@ QString SubtitleView::Decode(std::string_view bytes) const
 
 std::string SubtitleView::Encode(const QString& text) const
 {
-    const bool escapes = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
-    if (Utf8() && !escapes)
+    // Stand-ins for bytes that did not decode need the codec to turn back into those bytes.
+    const bool standIns = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
+    if (Utf8() && !standIns)
         return EncodeText(text, true);
-    return document_.Codec().Encode(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    return document_.Codec().Encode(units);
 }
 
 int SubtitleView::LineHeight() const
