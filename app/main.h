@@ -3,6 +3,7 @@
 // Handlers chain through the controls' synchronous change events; wherever Qt calls in, the
 // call is guarded so that an error reaches the error display and nothing crosses the event loop.
 
+#include "subtitle/subtitle_document.h"
 #include "toolkit/dialogs.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -58,7 +60,11 @@ public:
     QAction* Saveas1 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Edit1 = nullptr;   // conversion history
+    QAction* UndoConversion1 = nullptr;
+    QAction* RedoConversion1 = nullptr;
     QMenu* View1 = nullptr;   // what the view and the picture show
+    QMenu* CharacterEncoding1 = nullptr;
+    QActionGroup* EncodingChoices = nullptr;  // Auto-detect, then one item per known encoding
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
     QWidget* FlatPanel = nullptr;
@@ -73,6 +79,7 @@ public:
     int32_t LastPointLine = 0;
     int32_t LastPointFrame = 0;
     QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
+    cuemender::SubtitleDocument SubtitleDoc;  // the open subtitle, drawn by SubtitleEdit
 
     // Drawn over the picture (video/overlay_handlers.cpp): the subtitle lines of the frame shown
     // and a frame counter, each switched from the View menu. The player's drawing hook shares them.
@@ -101,6 +108,9 @@ public:
     void FormResize();
     void FirstWantFrameChange();
     void About1Click();
+    void UndoConversion1Click();
+    void RedoConversion1Click();
+    void EncodingClick(const QString& name);  // "" for Auto-detect
 
     // Routines on the window.
     void SelectSubtitleLine(int32_t index);
@@ -112,6 +122,12 @@ public:
     void OpenVideoFile(const QString& path);
     // The subtitle's lines (or the way they are shown) changed: whatever follows them refreshes.
     void SubtitleLinesChanged();
+    // The history of conversions changed: the Edit menu follows it.
+    void ConversionStepsChanged();
+    // The encoding menu follows the view's encoding (a newly opened file is detected anew).
+    void EncodingChanged();
+    // Undo and redo keys, wherever the focus is in the window. True when the key is one of them.
+    bool HistoryKeyPressed(int key, Qt::KeyboardModifiers modifiers);
 
     enum class Point { First, Last };
     void StorePoint(Point point);
@@ -135,6 +151,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
+    void CreateDocumentMenus();  // the Edit menu and the encoding choices in the View menu
     void WireEvents();
     void LayoutControls();
 };

@@ -120,7 +120,7 @@ void TForm1::CreateControls()
         w->setEnabled(false);
 
     SubtitleFile = new QGroupBox(QStringLiteral("SubtitleFile"), client);
-    SubtitleEdit = new SubtitleView(SubtitleFile);
+    SubtitleEdit = new SubtitleView(SubtitleDoc, SubtitleFile);
     SubtitleEdit->setEnabled(false);
 
     VideoFile = new QGroupBox(QStringLiteral("VideoFile"), client);
@@ -161,6 +161,7 @@ void TForm1::CreateMenu()
     About1 = Help1->addAction(QStringLiteral("&About"));
 
     OpenDialog1.Filter = QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|*.avi;*.mpg;*.mpeg");
+    CreateDocumentMenus();
 }
 
 void TForm1::WireEvents()
@@ -222,6 +223,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (widget != receiver || widget->window() != this || QApplication::activeModalWidget() != nullptr)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (HistoryKeyPressed(key->key(), key->modifiers()))
+            return true;
         const bool acts = KeyMapActsOn(key->key());
         Guard([&] { FormKeyDown(key->key(), key->modifiers()); });
         return acts;

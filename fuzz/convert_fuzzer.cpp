@@ -5,12 +5,14 @@
 // LastSubFrame (as UTF-8, as typed); everything after the fourth LF is the subtitle file.
 //
 // What must hold: a successful conversion rewrites each non-empty line as "{s'}{e'}" followed by
-// the line's own rest, byte for byte, with s' and e' mapped through the frame map of the fields;
-// a failed one shows the message of the first failure in reading order and changes no line. In
-// both cases the saved file reads back as the view's lines, written with CR LF.
+// the line's own rest, byte for byte, with s' and e' mapped through the frame map of the fields
+// (a frame-rate line, with no video open, stays as it was); a failed one shows the message of the
+// first failure in reading order, read in the file's encoding, and changes no line. In both cases
+// the saved file reads back as the view's lines, written with CR LF.
 #include "app/main.h"
 #include "common/error.h"
 #include "resync/frame_map.h"
+#include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/subtitle_file.h"
 #include "toolkit/dialogs.h"
@@ -65,9 +67,10 @@ std::variant<std::vector<std::string>, std::string> Expected(const std::vector<s
         const int32_t S2 = ParseFrameNumber(fields[3]);
         const FrameMap map = MakeFrameMap(W1, W2, S1, S2);
         std::vector<std::string> out;
-        for (const std::string& line : lines) {
-            if (line.empty()) {
-                out.emplace_back();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (line.empty() || IsFrameRateLine(static_cast<int32_t>(i), line)) {
+                out.push_back(line);
                 continue;
             }
             const SubtitleLineParts parts = SplitSubtitleLine(line);
@@ -146,7 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::vector<std::string>& now = form.SubtitleEdit->Document().lines;
     if (const auto* message = std::get_if<std::string>(&expected)) {
-        Check(failure == *message, "the conversion did not stop with the first failure");
+        const std::string shown =
+            form.SubtitleEdit->Utf8() ? *message : form.SubtitleEdit->Decode(*message).toStdString();
+        Check(failure == shown, "the conversion did not stop with the first failure");
         Check(now == loaded.lines, "a failed conversion changed lines");
     } else {
         Check(!failure, "the conversion failed where it should not");

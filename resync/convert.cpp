@@ -1,7 +1,10 @@
 // Re-timing the whole subtitle through the frame map of the two points.
 #include "app/main.h"
 
+#include "common/error.h"
+#include "media/media_player.h"
 #include "resync/frame_map.h"
+#include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
@@ -10,13 +13,34 @@
 
 using cuemender::ParseFrameNumber;
 
+namespace {
+
+// A message quoting bytes of the subtitle (a field's or a line's), in UTF-8 as the error display
+// wants it: read in the subtitle's encoding.
+template <typename Step>
+auto QuotingTheSubtitle(const toolkit::SubtitleView& view, Step step)
+{
+    try {
+        return step();
+    } catch (const cuemender::Error& e) {
+        if (view.Utf8())
+            throw;
+        throw cuemender::Error(view.Decode(e.what()).toStdString());
+    }
+}
+
+}  // namespace
+
 void TForm1::ConvertSubtitle()
 {
-    const auto field = [this](toolkit::Edit* edit) { return SubtitleEdit->Encode(edit->Text()); };
-    const int32_t W1 = ParseFrameNumber(field(FirstWantFrame));
-    const int32_t W2 = ParseFrameNumber(field(LastWantFrame));
-    const int32_t S1 = ParseFrameNumber(field(FirstSubFrame));
-    const int32_t S2 = ParseFrameNumber(field(LastSubFrame));
+    const auto field = [this](toolkit::Edit* edit) {
+        const std::string bytes = SubtitleEdit->Encode(edit->Text());
+        return QuotingTheSubtitle(*SubtitleEdit, [&] { return ParseFrameNumber(bytes); });
+    };
+    const int32_t W1 = field(FirstWantFrame);
+    const int32_t W2 = field(LastWantFrame);
+    const int32_t S1 = field(FirstSubFrame);
+    const int32_t S2 = field(LastSubFrame);
     const cuemender::FrameMap map = cuemender::MakeFrameMap(W1, W2, S1, S2);
 
     const int32_t count = SubtitleEdit->LineCount();
@@ -33,11 +57,20 @@ void TForm1::ConvertSubtitle()
             lines.emplace_back();
             continue;
         }
-        cuemender::SubtitleLineParts parts = cuemender::SplitSubtitleLine(line);
-        const int32_t s = cuemender::MapFrame(map, ParseFrameNumber(parts.start));
-        const int32_t e = cuemender::MapFrame(map, ParseFrameNumber(parts.end));
-        lines.push_back(cuemender::JoinSubtitleLine(s, e, parts.rest));
+        // The frame-rate line keeps its frames; its rate becomes the video's, whose frames the
+        // re-timed lines now count.
+        if (cuemender::IsFrameRateLine(i, line)) {
+            lines.push_back(cuemender::ConvertedFrameRateLine(line, VideoPlayer->FrameRate()));
+            continue;
+        }
+        lines.push_back(QuotingTheSubtitle(*SubtitleEdit, [&] {
+            cuemender::SubtitleLineParts parts = cuemender::SplitSubtitleLine(line);
+            const int32_t s = cuemender::MapFrame(map, ParseFrameNumber(parts.start));
+            const int32_t e = cuemender::MapFrame(map, ParseFrameNumber(parts.end));
+            return cuemender::JoinSubtitleLine(s, e, parts.rest);
+        }));
     }
-    SubtitleEdit->ReplaceAllLines(std::move(lines));
+    SubtitleDoc.History().Converted(SubtitleEdit->ReplaceAllLines(std::move(lines)));
+    ConversionStepsChanged();
     SubtitleLinesChanged();
 }

@@ -3,6 +3,10 @@
 #include "common/error.h"
 #include "subtitle/microdvd.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+
 namespace cuemender {
 
 namespace {
@@ -50,6 +54,21 @@ bool IsFrameRateLine(int32_t index, std::string_view line)
         return false;
     }
     return ReadsOne(parts.start) && ReadsOne(parts.end) && IsDecimalNumber(parts.rest);
+}
+
+std::string ConvertedFrameRateLine(std::string_view line, double videoRate)
+{
+    if (!(videoRate > 0) || !std::isfinite(videoRate))
+        return std::string(line);
+    std::array<char, 64> number;
+    // to_chars, unlike printf, ignores the user's locale: always a point.
+    const auto [end, ec] = std::to_chars(number.data(), number.data() + number.size(), videoRate,
+                                         std::chars_format::fixed, 3);
+    if (ec != std::errc())
+        return std::string(line);
+    const size_t open = line.find('{');
+    return std::string(line.substr(0, open == std::string_view::npos ? 0 : open)) + "{1}{1}" +
+           std::string(number.data(), end);
 }
 
 }  // namespace cuemender

@@ -3,6 +3,7 @@
 // rate players use to turn the file's frame numbers into times.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace cuemender {
@@ -11,5 +12,10 @@ namespace cuemender {
 // 1, and nothing after them but a decimal number (digits with at most one "." or ","), blanks
 // around it allowed.
 bool IsFrameRateLine(int32_t index, std::string_view line);
+
+// The frame-rate line as a conversion leaves it: with the video's rate known (above 0), "{1}{1}"
+// and that rate with three decimals, behind whatever preceded the line's first "{" (a byte-order
+// mark); with no rate, the line as it was.
+std::string ConvertedFrameRateLine(std::string_view line, double videoRate);
 
 }  // namespace cuemender

@@ -30,6 +30,8 @@ void TForm1::OpenSubtitleFile(const QString& path)
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
+    ConversionStepsChanged();  // the history started anew
+    EncodingChanged();
     SubtitleLinesChanged();
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);

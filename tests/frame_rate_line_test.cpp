@@ -41,5 +41,25 @@ TEST(FrameRateLine, OnlyAFirstLineOfOnesAndADecimalNumberCounts)
         EXPECT_EQ(IsFrameRateLine(c.index, c.line), c.counts) << c.index << " '" << c.line << "'";
 }
 
+TEST(FrameRateLine, AConversionWritesTheVideosRateOrKeepsTheLine)
+{
+    struct Case {
+        std::string line;
+        double rate;
+        std::string converted;
+    };
+    const Case cases[] = {
+        {"{1}{1}25", 24000.0 / 1001, "{1}{1}23.976"},
+        {"{1}{1} 29,97 ", 25, "{1}{1}25.000"},
+        {"{1}{1}23.976", 30000.0 / 1001, "{1}{1}29.970"},
+        {"{1}{1}25", 60000.0 / 1001, "{1}{1}59.940"},
+        {"\xEF\xBB\xBF{1}{1}25", 50, "\xEF\xBB\xBF{1}{1}50.000"},  // the byte-order mark stays
+        {"{1}{1} 29,97 ", 0, "{1}{1} 29,97 "},  // no video, or no constant rate: as it was
+        {"\xEF\xBB\xBF{1}{1}25", 0, "\xEF\xBB\xBF{1}{1}25"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertedFrameRateLine(c.line, c.rate), c.converted) << c.line << " at " << c.rate;
+}
+
 }  // namespace
 }  // namespace cuemender

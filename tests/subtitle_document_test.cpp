@@ -140,7 +140,7 @@ TEST_F(SubtitleDocument, SaveAndSaveAsWriteCrLfAndKeepEveryOtherByte)
     const std::string original = "{1}{2}caf\xe9 \x80\xff\n{3}{4}\xc3\xa9t\xc3\xa9";  // not valid UTF-8 as a whole
     const std::string path = WriteFile("a.sub", original);
     OpenSubtitle(path);
-    EXPECT_EQ(form->FirstSubtitle->text(), QString::fromLatin1("caf\xe9 \x80\xff"));
+    EXPECT_EQ(form->FirstSubtitle->text(), QStringLiteral("caf\u00e9 \u20ac\u00ff"));  // as Windows-1252
 
     const std::string copy = (dir / "copy.sub").string();
     saveAnswers.push_back(QString::fromStdString(copy));

@@ -11,15 +11,14 @@
 namespace toolkit {
 
 namespace {
-const std::string kEmpty;
-
 std::string LocalPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 }  // namespace
 
-SubtitleView::SubtitleView(QWidget* parent) : QAbstractScrollArea(parent)
+SubtitleView::SubtitleView(cuemender::SubtitleDocument& document, QWidget* parent)
+    : QAbstractScrollArea(parent), document_(document)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -35,10 +34,8 @@ void SubtitleView::SelectionChanged()
         OnSelectionChange();
 }
 
-void SubtitleView::SetText(cuemender::SubtitleText text)
+void SubtitleView::TextReplaced()
 {
-    utf8_ = std::all_of(text.lines.begin(), text.lines.end(), [](const std::string& l) { return IsValidUtf8(l); });
-    text_ = std::move(text);
     lineStartsValid_ = false;
     selLine_ = 0;
     selColumn_ = 0;
@@ -50,24 +47,24 @@ void SubtitleView::SetText(cuemender::SubtitleText text)
 
 void SubtitleView::Clear()
 {
-    SetText({});
+    document_.Clear();
+    TextReplaced();
 }
 
 void SubtitleView::LoadFromFile(const QString& path)
 {
-    SetText(cuemender::ReadSubtitleFile(LocalPath(path)));
+    document_.Load(LocalPath(path));
+    TextReplaced();
 }
 
 void SubtitleView::SaveToFile(const QString& path) const
 {
-    cuemender::WriteSubtitleFile(LocalPath(path), text_);
+    document_.Save(LocalPath(path));
 }
 
 const std::string& SubtitleView::LineText(int32_t index) const
 {
-    if (index < 0 || index >= LineCount())
-        return kEmpty;
-    return text_.lines[static_cast<size_t>(index)];
+    return document_.Line(index);
 }
 
 void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
@@ -75,23 +72,26 @@ void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
     if (index < 0 || index >= LineCount())
         return;
     // Like a text control: the old text is selected, then the selection is replaced.
-    std::string& target = text_.lines[static_cast<size_t>(index)];
     selLine_ = index;
     selColumn_ = 0;
-    selLength_ = static_cast<int64_t>(target.size());
+    selLength_ = static_cast<int64_t>(LineText(index).size());
     SelectionChanged();
-    target = line;
+    document_.ReplaceLine(index, line);
     lineStartsValid_ = false;
-    selColumn_ = static_cast<int64_t>(target.size());
+    selColumn_ = static_cast<int64_t>(LineText(index).size());
     selLength_ = 0;
     SelectionChanged();
 }
 
-void SubtitleView::ReplaceAllLines(std::vector<std::string> lines)
+std::vector<std::string> SubtitleView::ReplaceAllLines(std::vector<std::string> lines)
 {
-    if (lines.size() != text_.lines.size())
-        return;
-    text_.lines = std::move(lines);
+    SwapAllLines(lines);
+    return lines;
+}
+
+void SubtitleView::SwapAllLines(std::vector<std::string>& lines)
+{
+    document_.SwapAllLines(lines);
     lineStartsValid_ = false;
     const int32_t last = LineCount() - 1;
     selLine_ = std::max(last, 0);
@@ -104,11 +104,12 @@ void SubtitleView::RebuildLineStarts() const
 {
     if (lineStartsValid_)
         return;
-    lineStarts_.resize(text_.lines.size());
+    const std::vector<std::string>& lines = document_.Text().lines;
+    lineStarts_.resize(lines.size());
     int64_t position = 0;
-    for (size_t i = 0; i < text_.lines.size(); ++i) {
+    for (size_t i = 0; i < lines.size(); ++i) {
         lineStarts_[i] = position;
-        position += static_cast<int64_t>(text_.lines[i].size()) + 1;
+        position += static_cast<int64_t>(lines[i].size()) + 1;
     }
     lineStartsValid_ = true;
 }
@@ -158,14 +159,27 @@ void SubtitleView::SetSelLength(int64_t length)
     SelectionChanged();
 }
 
+void SubtitleView::SetEncoding(const std::string& name)
+{
+    document_.SetEncoding(name);
+    viewport()->update();
+}
+
 QString SubtitleView::Decode(std::string_view bytes) const
 {
-    return DecodeBytes(bytes, utf8_);
+    if (Utf8() && IsValidUtf8(bytes))
+        return DecodeBytes(bytes, true);
+    return QString::fromStdU16String(document_.Codec().Decode(bytes));
 }
 
 std::string SubtitleView::Encode(const QString& text) const
 {
-    return EncodeText(text, utf8_);
+    // Stand-ins for bytes that did not decode need the codec to turn back into those bytes.
+    const bool standIns = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
+    if (Utf8() && !standIns)
+        return EncodeText(text, true);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+    return document_.Codec().Encode(units);
 }
 
 int SubtitleView::LineHeight() const
@@ -222,7 +236,7 @@ void SubtitleView::paintEvent(QPaintEvent*)
     const int margin = 2;
     for (int i = first; i < last; ++i) {
         const int y = (i - first) * lineHeight;
-        const std::string& bytes = text_.lines[static_cast<size_t>(i)];
+        const std::string& bytes = LineText(i);
         const QString line = Decode(bytes);
         painter.setPen(textColor);
         painter.drawText(margin, y + fm.ascent(), line);

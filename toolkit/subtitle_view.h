@@ -1,12 +1,12 @@
 #pragma once
-// The subtitle view: the whole subtitle file as lines of bytes, drawn as text. It keeps the
-// bytes themselves (the display decodes them), so loading, replacing and saving never lose a
-// byte. Selection positions count bytes, a line end counting as one. Every operation that sets,
+// The subtitle view: draws the window's subtitle document, lines of bytes, as text in the
+// document's encoding, and keeps the selection. The bytes are never changed by showing them, so
+// loading, replacing and saving never lose a byte. Selection positions count bytes, a line end counting as one. Every operation that sets,
 // moves or replaces the selection raises OnSelectionChange synchronously inside the call.
 // Built to stay fast with hundreds of thousands of lines: only the visible lines are drawn, and
 // line positions are recomputed lazily after edits.
 
-#include "subtitle/subtitle_file.h"
+#include "subtitle/subtitle_document.h"
 
 #include <QAbstractScrollArea>
 
@@ -20,7 +20,7 @@ namespace toolkit {
 class SubtitleView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit SubtitleView(QWidget* parent = nullptr);
+    explicit SubtitleView(cuemender::SubtitleDocument& document, QWidget* parent = nullptr);
 
     void Clear();
     // Throws cuemender::Error("Cannot open file <path>"); nothing changes before the file is read.
@@ -28,11 +28,14 @@ public:
     // Throws "Cannot create file <path>" / "Failed to Save Stream"; the old file stays intact.
     void SaveToFile(const QString& path) const;
 
-    int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
+    int32_t LineCount() const { return document_.LineCount(); }
     const std::string& LineText(int32_t index) const;  // empty outside the lines
     void ReplaceLine(int32_t index, const std::string& line);  // nothing outside the lines
-    // Replaces every line at once (same count); raises one selection change.
-    void ReplaceAllLines(std::vector<std::string> lines);
+    // Replaces every line at once and gives back the lines replaced; raises one selection
+    // change. Throws cuemender::Error, changing nothing, when the count differs.
+    std::vector<std::string> ReplaceAllLines(std::vector<std::string> lines);
+    // The same, exchanging the lines with `lines` in place.
+    void SwapAllLines(std::vector<std::string>& lines);
 
     int64_t LineStart(int32_t index) const;  // position of the line's first byte
     int64_t SelStart() const;
@@ -40,11 +43,17 @@ public:
     void SetSelStart(int64_t position);  // collapses the selection there
     void SetSelLength(int64_t length);   // keeps the start; scrolls the end into view
 
-    bool Utf8() const { return utf8_; }  // the text is shown as UTF-8 (else one byte a character)
+    // The encoding the lines are shown in (see SubtitleDocument::SetEncoding); redraws.
+    void SetEncoding(const std::string& name);
+    const std::string& Encoding() const { return document_.Encoding(); }
+    const std::string& DetectedEncoding() const { return document_.DetectedEncoding(); }
+    bool Utf8() const { return Encoding() == "UTF-8"; }
+    // Bytes as shown: every byte shows, one that does not decode as a stand-in character that
+    // Encode turns back into it.
     QString Decode(std::string_view bytes) const;
     std::string Encode(const QString& text) const;
 
-    const cuemender::SubtitleText& Document() const { return text_; }
+    const cuemender::SubtitleText& Document() const { return document_.Text(); }
 
     std::function<void()> OnSelectionChange;
 
@@ -53,7 +62,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void SetText(cuemender::SubtitleText text);  // the selection goes to the start
+    void TextReplaced();  // the selection goes to the start
     void SelectionChanged();
     void UpdateScrollRange();
     void ScrollToLine(int32_t line);
@@ -61,8 +70,7 @@ private:
     int LineHeight() const;
     int VisibleLines() const;
 
-    cuemender::SubtitleText text_;
-    bool utf8_ = true;
+    cuemender::SubtitleDocument& document_;
 
     // The selection: anchor line and byte column, and a length in bytes.
     int32_t selLine_ = 0;

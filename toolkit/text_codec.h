@@ -1,6 +1,9 @@
 #pragma once
-// Bytes from files shown as text: UTF-8 when the bytes are valid UTF-8, otherwise one byte per
-// character (Latin-1), so that no byte is ever lost on the way to the screen and back.
+// Bytes shown as text in messages: UTF-8 when the bytes are valid UTF-8, otherwise one byte per
+// character (Latin-1), so that no byte is ever lost on the way to the screen and back. (The
+// subtitle view shows its lines in the file's own encoding.)
+
+#include "subtitle/text_encoding.h"
 
 #include <QString>
 
@@ -9,7 +12,7 @@
 
 namespace toolkit {
 
-bool IsValidUtf8(std::string_view bytes);
+using cuemender::IsValidUtf8;
 
 QString DecodeBytes(std::string_view bytes, bool utf8);
 std::string EncodeText(const QString& text, bool utf8);

@@ -1,5 +1,6 @@
-// The subtitle document at scale: a 100,000-line MicroDVD file (about 6 MB) opened into the view,
-// the last line selected, every line re-timed with the view updated, and saved. A one-line awk
+// The subtitle document at scale: a 100,000-line MicroDVD file (about 6 MB) opened into the view
+// (also in Windows-1250, where the encoding is detected rather than read as UTF-8), the last line
+// selected, every line re-timed with the view updated, the conversion undone and redone, and saved. A one-line awk
 // script applying a linear map to the same file is timed alongside, as the alternative a user has.
 #include "app/main.h"
 #include "toolkit/dialogs.h"
@@ -43,11 +44,27 @@ const std::string& BigFile()
     return path;
 }
 
+// The same lines with Polish text in Windows-1250.
+const std::string& BigCentralEuropeanFile()
+{
+    static const std::string path = [] {
+        std::string p = (Folder() / "big-cp1250.sub").string();
+        std::ofstream out(p, std::ios::binary);
+        for (int i = 0; i < 100000; ++i) {
+            const int start = 1000 + i * 30;
+            out << "{" << start << "}{" << start + 25 << "}Wiersz numer " << i
+                << " \xbfycia|drugi \xb3\xb9" "czy \x9cwiat, \xbf\xf3\xb3w i g\xea\x9c\r\n";
+        }
+        return p;
+    }();
+    return path;
+}
+
 struct Answers {
     toolkit::DialogScript script;
-    Answers()
+    explicit Answers(const std::string& (*file)() = BigFile)
     {
-        script.open = [](const toolkit::OpenDialog&) { return std::optional<QString>(QString::fromStdString(BigFile())); };
+        script.open = [file](const toolkit::OpenDialog&) { return std::optional<QString>(QString::fromStdString(file())); };
         script.error = [](const QString&, const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); };
         toolkit::SetDialogScript(&script);
     }
@@ -62,6 +79,17 @@ void OpenIntoView(benchmark::State& state)
     state.counters["lines"] = form.SubtitleEdit->LineCount();
 }
 BENCHMARK(OpenIntoView)->Unit(benchmark::kMillisecond);
+
+void OpenWindows1250IntoView(benchmark::State& state)
+{
+    Answers answers(BigCentralEuropeanFile);
+    TForm1 form;
+    for (auto _ : state)
+        form.OpenSubClick();
+    if (form.SubtitleEdit->Encoding() != "WINDOWS-1250")
+        state.SkipWithError(("detected " + form.SubtitleEdit->Encoding()).c_str());
+}
+BENCHMARK(OpenWindows1250IntoView)->Unit(benchmark::kMillisecond);
 
 void SelectLastLine(benchmark::State& state)
 {
@@ -89,6 +117,35 @@ void ConvertAllLines(benchmark::State& state)
         form.ConvertSubtitle();
 }
 BENCHMARK(ConvertAllLines)->Unit(benchmark::kMillisecond);
+
+// One undo (or one redo) of a conversion of every line, the other step untimed in between.
+void UndoOrRedo(benchmark::State& state, bool undo)
+{
+    Answers answers;
+    TForm1 form;
+    form.OpenSubClick();
+    form.FirstWantFrame->setText("1100");
+    form.LastWantFrame->setText("3000000");
+    form.FirstSubFrame->setText("1000");
+    form.LastSubFrame->setText("3000970");
+    form.ConvertSubtitle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!undo)
+            form.UndoConversion1Click();
+        state.ResumeTiming();
+        if (undo)
+            form.UndoConversion1Click();
+        else
+            form.RedoConversion1Click();
+        state.PauseTiming();
+        if (undo)
+            form.RedoConversion1Click();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK_CAPTURE(UndoOrRedo, Undo, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UndoOrRedo, Redo, false)->Unit(benchmark::kMillisecond);
 
 void Save(benchmark::State& state)
 {

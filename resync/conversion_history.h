@@ -1,0 +1,37 @@
+#pragma once
+// The conversions of the open subtitle, to undo and redo. Each step keeps one copy of the lines:
+// the lines as they were before the conversion while it can be undone, and the lines as the
+// conversion left them once it has been undone. At most kMaxSteps conversions are kept.
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cuemender {
+
+class ConversionHistory {
+public:
+    using Lines = std::vector<std::string>;
+    // Exchanges the given lines with the current ones; when it throws, neither may have changed.
+    using Swap = std::function<void(Lines&)>;
+    static constexpr size_t kMaxSteps = 20;
+
+    // A conversion replaced `before`; what could be redone is gone.
+    void Converted(Lines before);
+    void Clear();
+
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // Each does nothing and returns false when there is no step; when `swap` throws, the history
+    // stays as it was.
+    bool Undo(const Swap& swap);
+    bool Redo(const Swap& swap);
+
+private:
+    std::deque<Lines> undo_;
+    std::deque<Lines> redo_;
+};
+
+}  // namespace cuemender
