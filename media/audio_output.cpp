@@ -4,16 +4,20 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QMediaDevices>
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace cuemender::media {
 
 namespace {
+
+constexpr int kBufferMicroseconds = 500000;     // sound decoded ahead of the sink
+constexpr int kSinkBufferMicroseconds = 100000;  // the sink's own buffer
+constexpr int kPollMilliseconds = 5;             // how often the time played is read
 
 // Samples waiting for the sink; read by the sink's thread, written by the playback thread.
 class PcmBuffer : public QIODevice {
@@ -22,29 +26,29 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         return data_.size() + QIODevice::bytesAvailable();
     }
     int Free() const
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         return std::max<int>(0, capacity_ - static_cast<int>(data_.size()));
     }
     void Append(const QByteArray& pcm)
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         data_.append(pcm);
     }
     void Clear()
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         data_.clear();
     }
 
 protected:
     qint64 readData(char* out, qint64 max) override
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         const qint64 n = std::min<qint64>(max, data_.size());
         std::copy_n(data_.constData(), n, out);
         data_.remove(0, n);
@@ -53,7 +57,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    mutable QMutex mutex_;
+    mutable std::mutex mutex_;
     QByteArray data_;
     int capacity_;
 };
@@ -65,7 +69,7 @@ public:
     QThread thread;
     QAudioDevice device;
     QAudioFormat format;
-    PcmBuffer* buffer = nullptr;  // lives in `thread`
+    std::atomic<PcmBuffer*> buffer{nullptr};  // lives in `thread`, filled from the playback thread
     QAudioSink* sink = nullptr;   // lives in `thread`
     QTimer* poll = nullptr;
     std::atomic<int64_t> played{0};
@@ -74,19 +78,20 @@ public:
     void StartInThread()
     {
         StopInThread();
-        buffer = new PcmBuffer(format.bytesForDuration(500000));
-        buffer->open(QIODevice::ReadOnly);
+        auto* made = new PcmBuffer(format.bytesForDuration(kBufferMicroseconds));
+        made->open(QIODevice::ReadOnly);
+        buffer = made;
         sink = new QAudioSink(device, format);
-        sink->setBufferSize(format.bytesForDuration(100000));
+        sink->setBufferSize(format.bytesForDuration(kSinkBufferMicroseconds));
         played = 0;
-        sink->start(buffer);
+        sink->start(made);
         running = sink->error() == QAudio::NoError && sink->state() != QAudio::StoppedState;
         if (!running) {
             StopInThread();
             return;
         }
         poll = new QTimer;
-        poll->setInterval(5);
+        poll->setInterval(kPollMilliseconds);
         QObject::connect(poll, &QTimer::timeout, poll, [this] {
             if (sink)
                 played = sink->processedUSecs();
@@ -103,8 +108,7 @@ public:
             delete sink;
             sink = nullptr;
         }
-        delete buffer;
-        buffer = nullptr;
+        delete buffer.exchange(nullptr);
         running = false;
     }
 };
@@ -160,8 +164,9 @@ int AudioOutput::FreeBytes() const
 
 void AudioOutput::Write(const QByteArray& pcm)
 {
-    if (d->running && d->buffer)
-        d->buffer->Append(pcm);
+    PcmBuffer* buffer = d->buffer;
+    if (d->running && buffer)
+        buffer->Append(pcm);
 }
 
 int64_t AudioOutput::PlayedMicroseconds() const { return d->played; }

@@ -11,6 +11,7 @@
 #include "media/frame_index.h"
 #include "media/picture_source.h"
 #include "media/playback.h"
+#include "media/playback_news.h"
 #include "media/video_decoder.h"
 
 #include <QFile>
@@ -53,7 +54,7 @@ struct OpenMedia {
 
 class MediaPlayerImpl {
 public:
-    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner)
+    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner), news([this](const PlaybackNews::Item& item) { Take(item); })
     {
         painter.SetOverlay([this](QPainter& p, const QRect& rect) {
             if (overlay && media)
@@ -81,6 +82,24 @@ public:
     std::unique_ptr<AudioOutput> audioOutput;  // made for the first playback with sound
     std::unique_ptr<Playback> playback;
     int playbackGeneration = 0;
+    PlaybackNews news;
+
+    // News from the playback thread; news of a playback that has ended is old.
+    void Take(const PlaybackNews::Item& item)
+    {
+        if (!playback || item.generation != playbackGeneration)
+            return;
+        switch (item.kind) {
+        case PlaybackNews::Item::Kind::Shown:
+            position = item.frame;
+            if (item.picture)
+                painter.SetPicture(item.picture);
+            painter.Update();
+            break;
+        case PlaybackNews::Item::Kind::Ended: EndPlayback(); break;
+        case PlaybackNews::Item::Kind::Failed: FailPlayback(item.message); break;
+        }
+    }
 
     void RequireOpen() const
     {
@@ -245,36 +264,13 @@ public:
             }
         }
         const int generation = ++playbackGeneration;
+        using Kind = PlaybackNews::Item::Kind;
         s.show = [this, generation](int frame, PicturePtr picture) {
-            QMetaObject::invokeMethod(
-                q,
-                [this, generation, frame, picture] {
-                    if (!playback || generation != playbackGeneration)
-                        return;
-                    position = frame;
-                    if (picture)
-                        painter.SetPicture(picture);
-                    painter.Update();
-                },
-                Qt::QueuedConnection);
+            news.Post({Kind::Shown, generation, frame, std::move(picture), {}});
         };
-        s.ended = [this, generation] {
-            QMetaObject::invokeMethod(
-                q,
-                [this, generation] {
-                    if (playback && generation == playbackGeneration)
-                        EndPlayback();
-                },
-                Qt::QueuedConnection);
-        };
+        s.ended = [this, generation] { news.Post({Kind::Ended, generation, 0, nullptr, {}}); };
         s.failed = [this, generation](const std::string& message) {
-            QMetaObject::invokeMethod(
-                q,
-                [this, generation, message] {
-                    if (playback && generation == playbackGeneration)
-                        FailPlayback(message);
-                },
-                Qt::QueuedConnection);
+            news.Post({Kind::Failed, generation, 0, nullptr, message});
         };
         playback = std::make_unique<Playback>(std::move(s));
     }
