@@ -41,7 +41,7 @@ TSAN_TESTS = media_tests broken_video_tests video_window_tests video_fit_tests w
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCUEMENDER_TSAN=ON -DCUEMENDER_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) --target $(TSAN_TESTS)
-	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan-suppressions.txt halt_on_error=1 exitcode=66 second_deadlock_stack=1" \
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan-suppressions.txt halt_on_error=1 exitcode=66 second_deadlock_stack=1 die_after_fork=0" \
 	./scripts/run-tsan-tests.sh $(TSAN_BUILD) $(TSAN_TESTS)
 
 # The fuzz targets of fuzz/, built with clang in a folder of their own, each run for FUZZ_SECONDS.

@@ -74,6 +74,23 @@ public:
     QTimer* poll = nullptr;
     std::atomic<int64_t> played{0};
     std::atomic<bool> running{false};
+    // Bumped when a call made in `thread` ends, and read by its caller: what the call did is then
+    // seen by the caller's thread (the thread's own hand-over is Qt's, which not every tool sees).
+    std::atomic<int> callsDone{0};
+
+    // Runs `call` in `thread` and waits for it.
+    template <typename Call>
+    void RunInThread(Call call)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, call] {
+                call();
+                callsDone.fetch_add(1, std::memory_order_release);
+            },
+            Qt::BlockingQueuedConnection);
+        (void)callsDone.load(std::memory_order_acquire);
+    }
 
     void StartInThread()
     {
@@ -146,14 +163,14 @@ bool AudioOutput::Start()
 {
     if (!Available())
         return false;
-    QMetaObject::invokeMethod(d.get(), [this] { d->StartInThread(); }, Qt::BlockingQueuedConnection);
+    d->RunInThread([this] { d->StartInThread(); });
     return d->running;
 }
 
 void AudioOutput::Stop()
 {
     if (d->thread.isRunning())
-        QMetaObject::invokeMethod(d.get(), [this] { d->StopInThread(); }, Qt::BlockingQueuedConnection);
+        d->RunInThread([this] { d->StopInThread(); });
 }
 
 int AudioOutput::FreeBytes() const

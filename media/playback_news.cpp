@@ -21,14 +21,17 @@ void PlaybackNews::Post(Item item)
 
 bool PlaybackNews::event(QEvent* event)
 {
-    if (event->type() != kWake)
-        return QObject::event(event);
     std::vector<Item> taken;
     {
+        // The wake-up event was made under this lock: it is read under it too.
         std::lock_guard lock(mutex_);
-        taken.swap(items_);
-        wakePending_ = false;
+        if (event->type() == kWake) {
+            taken.swap(items_);
+            wakePending_ = false;
+        }
     }
+    if (event->type() != kWake)
+        return QObject::event(event);
     for (const Item& item : taken)
         deliver_(item);
     return true;
