@@ -2,6 +2,8 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace cuemender::media {
@@ -18,6 +22,7 @@ namespace {
 constexpr int kBufferMicroseconds = 500000;     // sound decoded ahead of the sink
 constexpr int kSinkBufferMicroseconds = 100000;  // the sink's own buffer
 constexpr int kPollMilliseconds = 5;             // how often the time played is read
+const QEvent::Type kRunCall = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Samples waiting for the sink; read by the sink's thread, written by the playback thread.
 class PcmBuffer : public QIODevice {
@@ -74,23 +79,39 @@ public:
     QTimer* poll = nullptr;
     std::atomic<int64_t> played{0};
     std::atomic<bool> running{false};
-    // Bumped when a call made in `thread` ends, and read by its caller: what the call did is then
-    // seen by the caller's thread (the thread's own hand-over is Qt's, which not every tool sees).
-    std::atomic<int> callsDone{0};
-
-    // Runs `call` in `thread` and waits for it.
-    template <typename Call>
-    void RunInThread(Call call)
+    // Runs `call` in `thread` and waits for it. The call and its end travel under a lock of ours
+    // (only a bare wake-up event goes through the event queue), so whatever one thread did
+    // before is seen by the other.
+    void RunInThread(std::function<void()> call)
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this, call] {
-                call();
-                callsDone.fetch_add(1, std::memory_order_release);
-            },
-            Qt::BlockingQueuedConnection);
-        (void)callsDone.load(std::memory_order_acquire);
+        std::unique_lock lock(callMutex);
+        pendingCall = std::move(call);
+        callDone = false;
+        QCoreApplication::postEvent(this, new QEvent(kRunCall));
+        callFinished.wait(lock, [this] { return callDone; });
     }
+
+    bool event(QEvent* e) override
+    {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(callMutex);
+            if (e->type() != kRunCall)
+                return QObject::event(e);
+            call = std::move(pendingCall);
+        }
+        if (call)
+            call();
+        std::lock_guard lock(callMutex);
+        callDone = true;
+        callFinished.notify_all();
+        return true;
+    }
+
+    std::mutex callMutex;
+    std::condition_variable callFinished;
+    std::function<void()> pendingCall;
+    bool callDone = false;
 
     void StartInThread()
     {
