@@ -1,7 +1,7 @@
 #pragma once
 // What playback tells the player (a frame is due, the end, an error), carried from the playback
 // thread to the thread this object lives in. The news travels under a lock of its own; only a
-// bare wake-up event goes through the event queue, so nothing of ours crosses threads inside
+// bare wake-up call goes through the event queue, so nothing of ours crosses threads inside
 // Qt's queued calls.
 
 #include "media/picture.h"
@@ -16,6 +16,7 @@
 namespace cuemender::media {
 
 class PlaybackNews : public QObject {
+    Q_OBJECT
 public:
     struct Item {
         enum class Kind { Shown, Ended, Failed };
@@ -31,8 +32,8 @@ public:
 
     void Post(Item item);  // any thread
 
-protected:
-    bool event(QEvent* event) override;
+private Q_SLOTS:
+    void Deliver();
 
 private:
     std::function<void(const Item&)> deliver_;
