@@ -1,11 +1,12 @@
 # Everyday commands. Each one first installs whatever Debian packages are missing.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize fuzz bench install clean
+.PHONY: all deps build run test test-sanitize test-tsan fuzz bench install clean
 
 all: build
 
@@ -34,6 +35,15 @@ test-sanitize: deps
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	./scripts/run-tests.sh $(SAN_BUILD)
 
+# The tests that run threads (media, video, window) under ThreadSanitizer; any report fails.
+# Only races inside system libraries are suppressed, see scripts/tsan-suppressions.txt.
+TSAN_TESTS = media_tests broken_video_tests video_window_tests video_fit_tests window_tests
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCUEMENDER_TSAN=ON -DCUEMENDER_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_BUILD) --target $(TSAN_TESTS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/scripts/tsan-suppressions.txt halt_on_error=1 exitcode=66 second_deadlock_stack=1 die_after_fork=0" \
+	./scripts/run-tsan-tests.sh $(TSAN_BUILD) $(TSAN_TESTS)
+
 # The fuzz targets of fuzz/, built with clang in a folder of their own, each run for FUZZ_SECONDS.
 fuzz: deps
 	cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++
@@ -47,4 +57,4 @@ install: build
 	cmake --install $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -2,18 +2,27 @@
 
 #include <QAudioDevice>
 #include <QAudioSink>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIODevice>
 #include <QMediaDevices>
-#include <QMutex>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 namespace cuemender::media {
 
 namespace {
+
+constexpr int kBufferMicroseconds = 500000;     // sound decoded ahead of the sink
+constexpr int kSinkBufferMicroseconds = 100000;  // the sink's own buffer
+constexpr int kPollMilliseconds = 5;             // how often the time played is read
+const QEvent::Type kRunCall = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Samples waiting for the sink; read by the sink's thread, written by the playback thread.
 class PcmBuffer : public QIODevice {
@@ -22,29 +31,29 @@ public:
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         return data_.size() + QIODevice::bytesAvailable();
     }
     int Free() const
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         return std::max<int>(0, capacity_ - static_cast<int>(data_.size()));
     }
     void Append(const QByteArray& pcm)
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         data_.append(pcm);
     }
     void Clear()
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         data_.clear();
     }
 
 protected:
     qint64 readData(char* out, qint64 max) override
     {
-        QMutexLocker lock(&mutex_);
+        std::lock_guard lock(mutex_);
         const qint64 n = std::min<qint64>(max, data_.size());
         std::copy_n(data_.constData(), n, out);
         data_.remove(0, n);
@@ -53,7 +62,7 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    mutable QMutex mutex_;
+    mutable std::mutex mutex_;
     QByteArray data_;
     int capacity_;
 };
@@ -65,28 +74,62 @@ public:
     QThread thread;
     QAudioDevice device;
     QAudioFormat format;
-    PcmBuffer* buffer = nullptr;  // lives in `thread`
+    std::atomic<PcmBuffer*> buffer{nullptr};  // lives in `thread`, filled from the playback thread
     QAudioSink* sink = nullptr;   // lives in `thread`
     QTimer* poll = nullptr;
     std::atomic<int64_t> played{0};
     std::atomic<bool> running{false};
+    // Runs `call` in `thread` and waits for it. The call and its end travel under a lock of ours
+    // (only a bare wake-up event goes through the event queue), so whatever one thread did
+    // before is seen by the other.
+    void RunInThread(std::function<void()> call)
+    {
+        std::unique_lock lock(callMutex);
+        pendingCall = std::move(call);
+        callDone = false;
+        QCoreApplication::postEvent(this, new QEvent(kRunCall));
+        callFinished.wait(lock, [this] { return callDone; });
+    }
+
+    bool event(QEvent* e) override
+    {
+        std::function<void()> call;
+        {
+            std::lock_guard lock(callMutex);
+            if (e->type() != kRunCall)
+                return QObject::event(e);
+            call = std::move(pendingCall);
+        }
+        if (call)
+            call();
+        std::lock_guard lock(callMutex);
+        callDone = true;
+        callFinished.notify_all();
+        return true;
+    }
+
+    std::mutex callMutex;
+    std::condition_variable callFinished;
+    std::function<void()> pendingCall;
+    bool callDone = false;
 
     void StartInThread()
     {
         StopInThread();
-        buffer = new PcmBuffer(format.bytesForDuration(500000));
-        buffer->open(QIODevice::ReadOnly);
+        auto* made = new PcmBuffer(format.bytesForDuration(kBufferMicroseconds));
+        made->open(QIODevice::ReadOnly);
+        buffer = made;
         sink = new QAudioSink(device, format);
-        sink->setBufferSize(format.bytesForDuration(100000));
+        sink->setBufferSize(format.bytesForDuration(kSinkBufferMicroseconds));
         played = 0;
-        sink->start(buffer);
+        sink->start(made);
         running = sink->error() == QAudio::NoError && sink->state() != QAudio::StoppedState;
         if (!running) {
             StopInThread();
             return;
         }
         poll = new QTimer;
-        poll->setInterval(5);
+        poll->setInterval(kPollMilliseconds);
         QObject::connect(poll, &QTimer::timeout, poll, [this] {
             if (sink)
                 played = sink->processedUSecs();
@@ -103,8 +146,7 @@ public:
             delete sink;
             sink = nullptr;
         }
-        delete buffer;
-        buffer = nullptr;
+        delete buffer.exchange(nullptr);
         running = false;
     }
 };
@@ -142,14 +184,14 @@ bool AudioOutput::Start()
 {
     if (!Available())
         return false;
-    QMetaObject::invokeMethod(d.get(), [this] { d->StartInThread(); }, Qt::BlockingQueuedConnection);
+    d->RunInThread([this] { d->StartInThread(); });
     return d->running;
 }
 
 void AudioOutput::Stop()
 {
     if (d->thread.isRunning())
-        QMetaObject::invokeMethod(d.get(), [this] { d->StopInThread(); }, Qt::BlockingQueuedConnection);
+        d->RunInThread([this] { d->StopInThread(); });
 }
 
 int AudioOutput::FreeBytes() const
@@ -160,8 +202,9 @@ int AudioOutput::FreeBytes() const
 
 void AudioOutput::Write(const QByteArray& pcm)
 {
-    if (d->running && d->buffer)
-        d->buffer->Append(pcm);
+    PcmBuffer* buffer = d->buffer;
+    if (d->running && buffer)
+        buffer->Append(pcm);
 }
 
 int64_t AudioOutput::PlayedMicroseconds() const { return d->played; }

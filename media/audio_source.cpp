@@ -13,18 +13,16 @@ extern "C" {
 namespace cuemender::media {
 
 AudioSource::AudioSource(const std::string& path, const std::string& shownName, const QAudioFormat& output)
-    : format_(OpenFormat(path, shownName)), packet_(av_packet_alloc()), frame_(av_frame_alloc()), output_(output)
+    : format_(OpenFormat(path, shownName)), packet_(AllocPacket()), frame_(AllocFrame()), output_(output)
 {
     stream_ = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream_ < 0)
         throw Error(OpenFailure(shownName, "no sound"));
-    for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (static_cast<int>(i) != stream_)
-            format_->streams[i]->discard = AVDISCARD_ALL;
+    KeepOnlyStream(format_.get(), stream_);
     codec_ = OpenDecoder(format_->streams[stream_], 1, shownName);
 }
 
-AudioSource::~AudioSource() { swr_free(&resampler_); }
+AudioSource::~AudioSource() = default;
 
 void AudioSource::Seek(double seconds)
 {
@@ -33,7 +31,7 @@ void AudioSource::Seek(double seconds)
     if (avformat_seek_file(format_.get(), stream_, INT64_MIN, ts, ts, 0) < 0)
         av_seek_frame(format_.get(), stream_, ts, AVSEEK_FLAG_BACKWARD);
     avcodec_flush_buffers(codec_.get());
-    swr_free(&resampler_);
+    resampler_.reset();
     skipUntil_ = seconds;
     draining_ = false;
     finished_ = false;
@@ -70,7 +68,7 @@ QByteArray AudioSource::Convert(const AVFrame& frame)
 {
     const int rate = output_.sampleRate();
     const int channels = output_.channelCount();
-    if (resampler_ == nullptr) {
+    if (!resampler_) {
         AVChannelLayout outLayout;
         av_channel_layout_default(&outLayout, channels);
         AVChannelLayout inLayout;
@@ -78,20 +76,22 @@ QByteArray AudioSource::Convert(const AVFrame& frame)
             av_channel_layout_copy(&inLayout, &frame.ch_layout);
         else
             av_channel_layout_default(&inLayout, codec_->ch_layout.nb_channels > 0 ? codec_->ch_layout.nb_channels : 2);
-        swr_alloc_set_opts2(&resampler_, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
+        SwrContext* made = nullptr;
+        swr_alloc_set_opts2(&made, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        resampler_.reset(made);
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
-        if (resampler_ == nullptr || swr_init(resampler_) < 0) {
-            swr_free(&resampler_);
+        if (!resampler_ || swr_init(resampler_.get()) < 0) {
+            resampler_.reset();
             finished_ = true;
             return {};
         }
     }
-    const int capacity = swr_get_out_samples(resampler_, frame.nb_samples);
+    const int capacity = swr_get_out_samples(resampler_.get(), frame.nb_samples);
     QByteArray pcm(capacity * channels * 2, Qt::Uninitialized);
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pcm.data())};
-    const int samples = swr_convert(resampler_, out, capacity, const_cast<const uint8_t**>(frame.extended_data),
+    const int samples = swr_convert(resampler_.get(), out, capacity, const_cast<const uint8_t**>(frame.extended_data),
                                     frame.nb_samples);
     if (samples <= 0)
         return {};

@@ -8,8 +8,6 @@
 
 #include <string>
 
-struct SwrContext;
-
 namespace cuemender::media {
 
 class AudioSource {
@@ -32,7 +30,7 @@ private:
     CodecPtr codec_;
     PacketPtr packet_;
     FramePtr frame_;
-    SwrContext* resampler_ = nullptr;
+    ResamplerPtr resampler_;
     QAudioFormat output_;
     int stream_ = -1;
     double skipUntil_ = 0;  // seconds: samples before it are dropped after a seek

@@ -14,6 +14,29 @@ std::string AvErrorText(int code)
     return text;
 }
 
+FramePtr AllocFrame()
+{
+    FramePtr frame(av_frame_alloc());
+    if (!frame)
+        throw Error("Out of memory");
+    return frame;
+}
+
+PacketPtr AllocPacket()
+{
+    PacketPtr packet(av_packet_alloc());
+    if (!packet)
+        throw Error("Out of memory");
+    return packet;
+}
+
+void KeepOnlyStream(AVFormatContext* format, int stream)
+{
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (static_cast<int>(i) != stream)
+            format->streams[i]->discard = AVDISCARD_ALL;
+}
+
 std::string OpenFailure(const std::string& shownName, const std::string& why)
 {
     return "Cannot open video file " + shownName + ": " + why;

@@ -5,6 +5,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/frame.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
 }
 
 #include <memory>
@@ -25,10 +27,23 @@ struct FrameFreer {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 
+struct ResamplerFreer {
+    void operator()(SwrContext* r) const { swr_free(&r); }
+};
+struct ScalerFreer {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
+
+// A new frame and a new packet; throw Error("Out of memory") when there is no memory for them.
+FramePtr AllocFrame();
+PacketPtr AllocPacket();
 
 // The text FFmpeg gives for an error code, e.g. "Invalid data found when processing input".
 std::string AvErrorText(int code);
@@ -38,6 +53,9 @@ FormatPtr OpenFormat(const std::string& path, const std::string& shownName);
 
 // A decoder for one stream, opened. threads: 0 lets FFmpeg choose.
 CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName);
+
+// Makes the demuxer skip every stream but `stream`.
+void KeepOnlyStream(AVFormatContext* format, int stream);
 
 // The message of a failed open.
 std::string OpenFailure(const std::string& shownName, const std::string& why);

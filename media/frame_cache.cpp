@@ -6,49 +6,105 @@ namespace cuemender::media {
 
 void FrameCache::SetBudget(std::size_t bytes)
 {
+    std::lock_guard lock(mutex_);
     budget_ = bytes;
-    while (bytes_ > budget_ && !pictures_.empty()) {
-        const int first = pictures_.begin()->first, last = pictures_.rbegin()->first;
-        Remove(Distance(first) >= Distance(last) ? first : last);
-    }
+    while (bytes_ > budget_ && !pictures_.empty())
+        RemoveHeld(Farthest());
+}
+
+std::size_t FrameCache::Budget() const
+{
+    std::lock_guard lock(mutex_);
+    return budget_;
+}
+
+std::size_t FrameCache::Bytes() const
+{
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+std::size_t FrameCache::PeakBytes() const
+{
+    std::lock_guard lock(mutex_);
+    return peak_;
+}
+
+std::size_t FrameCache::Count() const
+{
+    std::lock_guard lock(mutex_);
+    return pictures_.size();
+}
+
+void FrameCache::SetFocus(int frame)
+{
+    std::lock_guard lock(mutex_);
+    focus_ = frame;
 }
 
 void FrameCache::Put(int frame, const PicturePtr& picture)
 {
+    std::lock_guard lock(mutex_);
     if (!picture || picture->Bytes() > budget_)
         return;
-    Remove(frame);
-    const std::size_t size = picture->Bytes();
-    while (bytes_ + size > budget_ && !pictures_.empty()) {
-        const int first = pictures_.begin()->first, last = pictures_.rbegin()->first;
-        const int farthest = Distance(first) >= Distance(last) ? first : last;
+    RemoveHeld(frame);
+    // Charged only when no other frame holds the same picture.
+    const auto cost = [&] { return slots_.count(picture.get()) != 0 ? 0 : picture->Bytes(); };
+    while (bytes_ + cost() > budget_ && !pictures_.empty()) {
+        const int farthest = Farthest();
         if (Distance(farthest) <= Distance(frame))
             return;  // the new one is the farthest: not worth keeping
-        Remove(farthest);
+        RemoveHeld(farthest);
     }
     pictures_.emplace(frame, picture);
-    bytes_ += size;
+    if (slots_[picture.get()]++ == 0)
+        bytes_ += picture->Bytes();
     peak_ = std::max(peak_, bytes_);
 }
 
 PicturePtr FrameCache::Get(int frame) const
 {
+    std::lock_guard lock(mutex_);
     const auto it = pictures_.find(frame);
     return it == pictures_.end() ? nullptr : it->second;
 }
 
-void FrameCache::Clear()
+bool FrameCache::Contains(int frame) const
 {
-    pictures_.clear();
-    bytes_ = 0;
+    std::lock_guard lock(mutex_);
+    return pictures_.count(frame) != 0;
 }
 
 void FrameCache::Remove(int frame)
 {
+    std::lock_guard lock(mutex_);
+    RemoveHeld(frame);
+}
+
+void FrameCache::Clear()
+{
+    std::lock_guard lock(mutex_);
+    pictures_.clear();
+    slots_.clear();
+    bytes_ = 0;
+}
+
+int FrameCache::Farthest() const
+{
+    const int first = pictures_.begin()->first, last = pictures_.rbegin()->first;
+    return Distance(first) >= Distance(last) ? first : last;
+}
+
+void FrameCache::RemoveHeld(int frame)
+{
     const auto it = pictures_.find(frame);
     if (it == pictures_.end())
         return;
-    bytes_ -= it->second->Bytes();
+    const auto slot = slots_.find(it->second.get());
+    if (--slot->second == 0) {
+        bytes_ -= it->second->Bytes();
+        slots_.erase(slot);
+    }
     pictures_.erase(it);
 }
 

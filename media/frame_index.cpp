@@ -1,5 +1,7 @@
 #include "media/frame_index.h"
 
+#include "media/ffmpeg_util.h"
+
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -90,6 +92,25 @@ double FrameIndex::SecondsOfFrame(int frame) const
     if (frame < static_cast<int>(times_.size()))
         return static_cast<double>(times_[frame]) * timeBase_;
     return static_cast<double>(times_.back()) * timeBase_ + frameSeconds_;
+}
+
+int FrameIndex::FrameAt(double seconds) const
+{
+    if (count_ <= 0)
+        return 0;
+    int frame;
+    if (numbering_ == Numbering::ChunkSlots || times_.empty()) {
+        // Slot times are exact multiples of the frame's length.
+        const double slots = (seconds - static_cast<double>(firstDts_) * timeBase_) / frameSeconds_ + 1e-6;
+        frame = slots < 0 ? 0 : static_cast<int>(std::min<double>(std::floor(slots), count_ - 1));
+    } else {
+        // A timestamp may be early by half a tick of its clock (milliseconds in Matroska).
+        const double tick = std::min(timeBase_ / 2, frameSeconds_ / 4);
+        const auto shown = std::upper_bound(times_.begin(), times_.end(), seconds + tick,
+                                            [this](double s, int64_t t) { return s < static_cast<double>(t) * timeBase_; });
+        frame = static_cast<int>(shown - times_.begin()) - 1;
+    }
+    return std::clamp(frame, 0, count_ - 1);
 }
 
 int FrameIndex::KeyPointFor(int frame) const
@@ -186,25 +207,29 @@ FrameIndex FrameIndex::Builder::Finish()
 FrameIndex ScanFrameIndex(AVFormatContext* format, int stream, const std::function<bool(double)>& progress)
 {
     FrameIndex::Builder builder(format, format->streams[stream]);
-    AVPacket* packet = av_packet_alloc();
+    const PacketPtr packet = AllocPacket();
     const int64_t size = format->pb ? avio_size(format->pb) : -1;
     QElapsedTimer clock;
     clock.start();
     int64_t lastReport = -1000;  // the first report comes at once
-    while (av_read_frame(format, packet) >= 0) {
+    for (;;) {
+        const int rc = av_read_frame(format, packet.get());
+        if (rc < 0) {
+            // A demuxer may stop on damaged data at the end; only a failing read is an error.
+            if (format->pb && format->pb->error < 0 && format->pb->error != AVERROR_EOF)
+                throw ReadFailed{format->pb->error};
+            break;
+        }
         if (packet->stream_index == stream)
             builder.Add(*packet);
-        av_packet_unref(packet);
+        av_packet_unref(packet.get());
         if (progress && clock.elapsed() - lastReport >= 50) {
             lastReport = clock.elapsed();
             const double done = size > 0 ? static_cast<double>(avio_tell(format->pb)) / size : 0.0;
-            if (!progress(std::clamp(done, 0.0, 1.0))) {
-                av_packet_free(&packet);
+            if (!progress(std::clamp(done, 0.0, 1.0)))
                 throw Cancelled{};
-            }
         }
     }
-    av_packet_free(&packet);
     return builder.Finish();
 }
 

@@ -38,6 +38,9 @@ public:
 
     // Presentation time of a frame, in seconds on the file's clock, and the length of one frame.
     double SecondsOfFrame(int frame) const;
+    // The frame on screen at `seconds` on the file's clock: the last one whose time has come
+    // (within half a tick of the time base); frame 0 before it, the last frame after the end.
+    int FrameAt(double seconds) const;
     double FrameSeconds() const { return frameSeconds_; }
     // Frames per second when every frame lasts the same (within the timestamps' rounding), else 0.
     double ConstantRate() const { return constantRate_; }
@@ -90,7 +93,11 @@ private:
 
 // Reads every packet of the video stream once and builds its index. `progress` gets the fraction
 // of the file read, about every 50 ms; when it returns false the scan stops and throws Cancelled.
+// A read error that is not the end of the file throws ReadFailed with FFmpeg's error code.
 struct Cancelled {};
+struct ReadFailed {
+    int code;
+};
 FrameIndex ScanFrameIndex(AVFormatContext* format, int stream, const std::function<bool(double)>& progress);
 
 }  // namespace cuemender::media

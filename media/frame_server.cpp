@@ -11,15 +11,15 @@ namespace {
 constexpr size_t kStreamedFramesKept = 8;
 }
 
-FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache)
-    : decoder_(decoder), index_(index), cache_(cache)
+FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache,
+                         std::function<bool()> cancelled)
+    : decoder_(decoder), index_(index), cache_(cache), cancelled_(std::move(cancelled))
 {
 }
 
 PicturePtr FrameServer::Get(int frame)
 {
     frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
-    cache_.SetFocus(frame);
     if (PicturePtr cached = cache_.Get(frame)) {
         ++stats_.cacheHits;
         return cached;
@@ -48,7 +48,6 @@ PicturePtr FrameServer::Get(int frame)
 
 PicturePtr FrameServer::First()
 {
-    cache_.SetFocus(0);
     StartRun(0);
     std::vector<FramePtr> pictures;
     decoder_.DecodeFirstKeyPicture(pictures);
@@ -89,6 +88,8 @@ FrameServer::Outcome FrameServer::RunUntil(int frame)
 {
     std::vector<FramePtr> pictures;
     while (last_ < frame) {
+        if (cancelled_ && cancelled_())
+            throw Superseded{};
         pictures.clear();
         if (!decoder_.Decode(pictures)) {
             ended_ = true;

@@ -9,19 +9,28 @@
 // those nearest to it. When it only decodes on (stepping forward, playing), it keeps just the
 // last few frames: filling the whole budget would cost each step a write to cold memory, and a
 // step back further than that decodes the group once and keeps it.
+//
+// The cache's focus is left to the caller. A long decode asks `cancelled` between packets and
+// gives up with Superseded when it says so; the run stays where it was and can be resumed.
 
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
 #include "media/video_decoder.h"
 
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace cuemender::media {
 
+// Thrown out of Get when the request was cancelled.
+struct Superseded {};
+
 class FrameServer {
 public:
-    FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache);
+    FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCache& cache,
+                std::function<bool()> cancelled = {});
 
     // The picture of `frame` (0 to Count() - 1). Throws Error when the file cannot give any picture.
     PicturePtr Get(int frame);
@@ -30,11 +39,11 @@ public:
     // decoded (the decoder does not wait for the pictures after it). The next Get starts afresh.
     PicturePtr First();
 
-    // Counters for tests and benchmarks.
+    // Counters for tests and benchmarks, readable from any thread.
     struct Stats {
-        long decoded = 0;  // pictures out of the decoder
-        long seeks = 0;
-        long cacheHits = 0;
+        std::atomic<long> decoded{0};  // pictures out of the decoder
+        std::atomic<long> seeks{0};
+        std::atomic<long> cacheHits{0};
     };
     const Stats& stats() const { return stats_; }
 
@@ -53,6 +62,7 @@ private:
     VideoDecoder& decoder_;
     const FrameIndex& index_;
     FrameCache& cache_;
+    std::function<bool()> cancelled_;
     Stats stats_;
 
     // The current decoding run: from a key point onwards, pictures in presentation order.

@@ -9,9 +9,9 @@
 #include "media/display_painter.h"
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
-#include "media/frame_server.h"
+#include "media/picture_source.h"
 #include "media/playback.h"
-#include "media/scan_progress.h"
+#include "media/playback_news.h"
 #include "media/video_decoder.h"
 
 #include <QFile>
@@ -36,21 +36,25 @@ constexpr double kSoundOnlyFramesPerSecond = 25.0;
 struct OpenMedia {
     std::string path;       // for FFmpeg
     std::string shownName;  // for messages
-    std::unique_ptr<VideoDecoder> decoder;
-    FrameIndex index;
-    std::unique_ptr<FrameServer> frames;  // null without picture
+    std::unique_ptr<PictureSource> pictures;  // null without picture
     bool hasAudio = false;
     int length = 0;
 
     double SecondsOfFrame(int frame) const
     {
-        return frames ? index.SecondsOfFrame(frame) : frame / kSoundOnlyFramesPerSecond;
+        return pictures ? pictures->Index().SecondsOfFrame(frame) : frame / kSoundOnlyFramesPerSecond;
+    }
+    int FrameAt(double seconds) const
+    {
+        if (pictures)
+            return pictures->Index().FrameAt(seconds);
+        return std::clamp(static_cast<int>(std::floor(seconds * kSoundOnlyFramesPerSecond + 1e-9)), 0, length);
     }
 };
 
 class MediaPlayerImpl {
 public:
-    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner)
+    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner), news([this](const PlaybackNews::Item& item) { Take(item); })
     {
         painter.SetOverlay([this](QPainter& p, const QRect& rect) {
             if (overlay && media)
@@ -78,13 +82,31 @@ public:
     std::unique_ptr<AudioOutput> audioOutput;  // made for the first playback with sound
     std::unique_ptr<Playback> playback;
     int playbackGeneration = 0;
+    PlaybackNews news;
+
+    // News from the playback thread; news of a playback that has ended is old.
+    void Take(const PlaybackNews::Item& item)
+    {
+        if (!playback || item.generation != playbackGeneration)
+            return;
+        switch (item.kind) {
+        case PlaybackNews::Item::Kind::Shown:
+            position = item.frame;
+            if (item.picture)
+                painter.SetPicture(item.picture);
+            painter.Update();
+            break;
+        case PlaybackNews::Item::Kind::Ended: EndPlayback(); break;
+        case PlaybackNews::Item::Kind::Failed: FailPlayback(item.message); break;
+        }
+    }
 
     void RequireOpen() const
     {
         if (!media)
             NoDevice();
     }
-    bool HasPicture() const { return media && media->frames; }
+    bool HasPicture() const { return media && media->pictures; }
 
     // The request of the command that reaches the device now.
     bool TakeRequest() { return std::exchange(notify, false); }
@@ -151,15 +173,26 @@ public:
         QueueNotify();
     }
 
+    // Playback stopped on an error: it stands on the last frame it showed, and the error is told.
+    void FailPlayback(const std::string& message)
+    {
+        EndPlayback();
+        Report(Error(message));
+    }
+
     // Moves to a frame once its picture is there: when it cannot be had, nothing changes.
     void Show(int target)
     {
         target = std::clamp(target, 0, media->length);
-        if (!media->frames) {
+        if (!media->pictures) {
             position = target;
             return;
         }
-        const PicturePtr picture = media->frames->Get(std::min(target, media->length - 1));
+        const int frame = std::min(target, media->length - 1);
+        cache.SetFocus(frame);
+        const PicturePtr picture = media->pictures->Get(frame);
+        if (!picture)
+            return;  // superseded
         position = target;
         painter.SetPicture(picture);
         painter.Repaint();
@@ -179,29 +212,30 @@ public:
         auto m = std::make_unique<OpenMedia>();
         m->path = QFile::encodeName(fileName).toStdString();
         m->shownName = fileName.toStdString();
-        m->decoder = std::make_unique<VideoDecoder>(m->path, m->shownName);
-        m->hasAudio = m->decoder->HasAudio();
-        if (!m->decoder->HasVideo()) {
-            m->length = static_cast<int>(std::lround(m->decoder->DurationSeconds() * kSoundOnlyFramesPerSecond));
+        auto decoder = std::make_unique<VideoDecoder>(m->path, m->shownName);
+        m->hasAudio = decoder->HasAudio();
+        if (!decoder->HasVideo()) {
+            m->length = static_cast<int>(std::lround(decoder->DurationSeconds() * kSoundOnlyFramesPerSecond));
             return m;
         }
-        const auto progress = q->OnScanProgress ? q->OnScanProgress : MakeScanProgressDialog(fileName);
+        FrameIndex index;
         try {
-            m->index = m->decoder->Scan(progress);
+            index = decoder->Scan(q->OnScanProgress);
         } catch (const Cancelled&) {
             throw Error(OpenFailure(m->shownName, "opening was cancelled"));
         }
-        m->length = m->index.Count();
+        m->length = index.Count();
         if (m->length == 0)
             throw Error(OpenFailure(m->shownName, "it holds no video frames"));
-        m->frames = std::make_unique<FrameServer>(*m->decoder, m->index, cache);
+        const bool sizeKnown = decoder->PictureSizeKnown();
+        m->pictures = std::make_unique<PictureSource>(std::move(decoder), std::move(index), cache);
         PicturePtr first;
         try {
-            first = m->frames->First();
+            cache.SetFocus(0);
+            first = m->pictures->First();
         } catch (const Error&) {
-            throw Error(OpenFailure(m->shownName, m->decoder->PictureSizeKnown()
-                                                      ? "no picture can be decoded"
-                                                      : "no picture can be decoded: its size is missing or not supported"));
+            throw Error(OpenFailure(m->shownName, sizeKnown ? "no picture can be decoded"
+                                                            : "no picture can be decoded: its size is missing or not supported"));
         }
         naturalSize = first->NaturalSize();
         painter.SetPicture(first);
@@ -211,7 +245,8 @@ public:
     void StartPlayback()
     {
         Playback::Setup s;
-        s.frames = media->frames.get();
+        s.pictures = media->pictures.get();
+        s.focus = [this](int frame) { cache.SetFocus(frame); };
         s.from = position;
         s.length = media->length;
         const OpenMedia* m = media.get();
@@ -229,27 +264,13 @@ public:
             }
         }
         const int generation = ++playbackGeneration;
+        using Kind = PlaybackNews::Item::Kind;
         s.show = [this, generation](int frame, PicturePtr picture) {
-            QMetaObject::invokeMethod(
-                q,
-                [this, generation, frame, picture] {
-                    if (!playback || generation != playbackGeneration)
-                        return;
-                    position = frame;
-                    if (picture)
-                        painter.SetPicture(picture);
-                    painter.Update();
-                },
-                Qt::QueuedConnection);
+            news.Post({Kind::Shown, generation, frame, std::move(picture), {}});
         };
-        s.ended = [this, generation] {
-            QMetaObject::invokeMethod(
-                q,
-                [this, generation] {
-                    if (playback && generation == playbackGeneration)
-                        EndPlayback();
-                },
-                Qt::QueuedConnection);
+        s.ended = [this, generation] { news.Post({Kind::Ended, generation, 0, nullptr, {}}); };
+        s.failed = [this, generation](const std::string& message) {
+            news.Post({Kind::Failed, generation, 0, nullptr, message});
         };
         playback = std::make_unique<Playback>(std::move(s));
     }
@@ -380,12 +401,18 @@ bool MediaPlayer::HasPicture() const { return d->HasPicture(); }
 
 QSize MediaPlayer::NaturalSize() const { return d->HasPicture() ? d->naturalSize : QSize(); }
 
-double MediaPlayer::FrameRate() const { return d->HasPicture() ? d->media->index.ConstantRate() : 0.0; }
+double MediaPlayer::FrameRate() const { return d->HasPicture() ? d->media->pictures->Index().ConstantRate() : 0.0; }
 
 double MediaPlayer::FrameTime(int32_t frame) const
 {
     d->RequireOpen();
     return d->media->SecondsOfFrame(frame) - d->media->SecondsOfFrame(0);
+}
+
+int32_t MediaPlayer::FrameAtTime(double secondsAfterFrame0) const
+{
+    d->RequireOpen();
+    return d->media->FrameAt(secondsAfterFrame0 + d->media->SecondsOfFrame(0));
 }
 
 void MediaPlayer::SetOverlay(Overlay overlay)
@@ -411,8 +438,8 @@ std::size_t MediaPlayer::CacheBudget() const { return d->cache.Budget(); }
 MediaPlayer::Stats MediaPlayer::MediaStats() const
 {
     Stats s;
-    if (d->media && d->media->frames) {
-        const FrameServer::Stats& f = d->media->frames->stats();
+    if (d->media && d->media->pictures) {
+        const FrameServer::Stats& f = d->media->pictures->Stats();
         s.decoded = f.decoded;
         s.seeks = f.seeks;
         s.cacheHits = f.cacheHits;

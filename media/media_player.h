@@ -45,8 +45,8 @@ public:
     QString FileName() const;
     void SetFileName(const QString& path);
 
-    // Closes what is open, then opens FileName: reads its frame index (with a progress dialog
-    // when that takes more than half a second, see OnScanProgress) and shows frame 0. Throws
+    // Closes what is open, then opens FileName: reads its frame index (reporting its progress to
+    // OnScanProgress) and shows frame 0. Throws
     // Error with the media layer's message ("Cannot open video file NAME: ..."); nothing is open
     // then, and a pending notification request stays pending. An interrupted Play notifies.
     void Open();
@@ -84,6 +84,9 @@ public:
     // When `frame` is shown, in seconds after frame 0, from the frames' presentation times (a
     // file without picture: frame / 25). Throws "No MCI device open".
     double FrameTime(int32_t frame) const;
+    // The frame on screen at a time in seconds after frame 0, the inverse of FrameTime: frame 0
+    // before it, the last frame after the end. Throws "No MCI device open".
+    int32_t FrameAtTime(double secondsAfterFrame0) const;
 
     // Drawn over the picture every time the display is painted: the painter, the picture's
     // rectangle in the panel, and the position shown. It must not throw.
@@ -99,14 +102,14 @@ public:
     // Gets what OnNotify throws (nothing may escape into the event loop); unset: logged.
     std::function<void(const std::exception&)> OnNotifyError;
     // Progress of the index scan in Open, the fraction of the file read, about every 50 ms;
-    // returning false cancels the open. Unset: a progress dialog appears after half a second.
+    // returning false cancels the open. Unset: no progress is reported.
     std::function<bool(double)> OnScanProgress;
 
-    // Memory the decoded-frame cache may use (default 256 MiB). Not to be changed during playback.
+    // Memory the decoded-frame cache may use (default 256 MiB); may be changed at any time.
     void SetCacheBudget(std::size_t bytes);
     std::size_t CacheBudget() const;
 
-    // Counters for tests and benchmarks.
+    // Counters for tests and benchmarks (playback may be changing them).
     struct Stats {
         long decoded = 0;    // pictures out of the decoder since Open
         long seeks = 0;      // decoder restarts at a key point since Open

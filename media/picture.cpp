@@ -31,12 +31,6 @@ QSize Picture::NaturalSize() const
     return {width, frame_->height};
 }
 
-PictureConverter::~PictureConverter()
-{
-    sws_freeContext(scaler_);
-    sws_freeContext(converter_);
-}
-
 QImage PictureConverter::Convert(const Picture& picture, QSize size)
 {
     const AVFrame* source = &picture.frame();
@@ -45,13 +39,15 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
     const int w = size.width(), h = size.height();
     if (w != source->width || h != source->height) {
         const bool halfOrLess = w * 2 <= source->width || h * 2 <= source->height;
-        scaler_ = sws_getCachedContext(scaler_, source->width, source->height, static_cast<AVPixelFormat>(source->format),
+        scaler_.reset(sws_getCachedContext(scaler_.release(), source->width, source->height, static_cast<AVPixelFormat>(source->format),
                                        w, h, AV_PIX_FMT_YUV420P, halfOrLess ? SWS_AREA : SWS_BILINEAR, nullptr,
-                                       nullptr, nullptr);
-        if (scaler_ == nullptr)
+                                       nullptr, nullptr));
+        if (!scaler_)
             return {};
         if (!scaled_ || scaled_->width != w || scaled_->height != h) {
             scaled_.reset(av_frame_alloc());
+            if (!scaled_)
+                return {};
             scaled_->format = AV_PIX_FMT_YUV420P;
             scaled_->width = w;
             scaled_->height = h;
@@ -60,12 +56,12 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
                 return {};
             }
         }
-        sws_scale(scaler_, source->data, source->linesize, 0, source->height, scaled_->data, scaled_->linesize);
+        sws_scale(scaler_.get(), source->data, source->linesize, 0, source->height, scaled_->data, scaled_->linesize);
         source = scaled_.get();
     }
-    converter_ = sws_getCachedContext(converter_, w, h, static_cast<AVPixelFormat>(source->format), w, h,
-                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (converter_ == nullptr)
+    converter_.reset(sws_getCachedContext(converter_.release(), w, h, static_cast<AVPixelFormat>(source->format), w,
+                                          h, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    if (!converter_)
         return {};
     // swscale's vector code writes whole blocks of pixels, past the end of a line whose width is
     // not a multiple of the block: the lines get room to spare, and so does the last one.
@@ -75,7 +71,7 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
         return {};
     uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
-    sws_scale(converter_, source->data, source->linesize, 0, h, planes, strides);
+    sws_scale(converter_.get(), source->data, source->linesize, 0, h, planes, strides);
     return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void* p) { av_free(p); }, pixels);
 }
 

@@ -10,8 +10,6 @@
 #include <cstddef>
 #include <memory>
 
-struct SwsContext;
-
 namespace cuemender::media {
 
 class Picture {
@@ -37,13 +35,12 @@ public:
     PictureConverter() = default;
     PictureConverter(const PictureConverter&) = delete;
     PictureConverter& operator=(const PictureConverter&) = delete;
-    ~PictureConverter();
 
     QImage Convert(const Picture& picture, QSize size);
 
 private:
-    SwsContext* scaler_ = nullptr;     // to the size, in YUV 4:2:0
-    SwsContext* converter_ = nullptr;  // to RGB32, same size
+    ScalerPtr scaler_;     // to the size, in YUV 4:2:0
+    ScalerPtr converter_;  // to RGB32, same size
     FramePtr scaled_;
 };
 

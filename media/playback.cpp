@@ -1,11 +1,17 @@
 #include "media/playback.h"
 
+#include "common/error.h"
 #include "media/playback_clock.h"
 
 #include <chrono>
 #include <cmath>
 
 namespace cuemender::media {
+
+namespace {
+constexpr int kBlocksPerFeed = 8;         // blocks of sound handed to the output at a time
+constexpr int64_t kLongestSleep = 5000;  // microseconds between two looks at the clock
+}  // namespace
 
 Playback::Playback(Setup setup) : s_(std::move(setup)), shown_(s_.from)
 {
@@ -21,6 +27,8 @@ Playback::~Playback() { Halt(); }
 void Playback::Halt()
 {
     halt_ = true;
+    if (s_.pictures)
+        s_.pictures->Cancel();  // a decode under way gives up
     if (thread_.joinable())
         thread_.join();
     if (s_.audio && s_.output)
@@ -33,24 +41,25 @@ PicturePtr Playback::ShownPicture() const
     return shownPicture_;
 }
 
-void Playback::FeedAudio()
+bool Playback::FeedAudio()
 {
     if (!s_.audio || audioDone_)
-        return;
-    for (int i = 0; i < 8 && !halt_; ++i) {
+        return false;
+    for (int i = 0; i < kBlocksPerFeed && !halt_; ++i) {
         if (pendingPcm_.isEmpty()) {
             pendingPcm_ = s_.audio->Read();
             if (pendingPcm_.isEmpty()) {
                 audioDone_ = true;
-                return;
+                return false;
             }
         }
         const int room = s_.output->FreeBytes();
         if (room < pendingPcm_.size())
-            return;
+            return true;
         s_.output->Write(pendingPcm_);
         pendingPcm_.clear();
     }
+    return true;
 }
 
 void Playback::Run()
@@ -64,21 +73,27 @@ void Playback::Run()
     FeedAudio();
     clock.Start();
     while (!halt_) {
-        if (!haveNext && next < s_.length && s_.frames) {
+        if (!haveNext && next < s_.length && s_.pictures) {
+            if (s_.focus)
+                s_.focus(next);
             try {
-                nextPicture = s_.frames->Get(next);
-            } catch (...) {
-                nextPicture = nullptr;  // an undecodable frame keeps the previous picture
+                nextPicture = s_.pictures->Get(next);
+            } catch (const Error& e) {
+                if (s_.failed)
+                    s_.failed(e.what());
+                return;
             }
+            if (!nextPicture)
+                continue;  // superseded: halted
             haveNext = true;
         }
-        FeedAudio();
-        if (audioDone_ && s_.audio && !s_.output->Running())
-            clock.AudioEnded();
+        // When the sound ends before the picture, the system clock goes on from where it was.
+        if (s_.audio && !FeedAudio())
+            clock.SwitchToSystemClock();
         const int64_t due = std::llround((s_.secondsOfFrame(next) - start) * 1e6);
         const int64_t now = clock.NowMicroseconds();
         if (now < due) {
-            const int64_t wait = std::min<int64_t>(due - now, 5000);
+            const int64_t wait = std::min<int64_t>(due - now, kLongestSleep);
             std::this_thread::sleep_for(std::chrono::microseconds(wait));
             continue;
         }
@@ -91,8 +106,7 @@ void Playback::Run()
         }
         {
             std::lock_guard lock(pictureMutex_);
-            if (nextPicture)
-                shownPicture_ = nextPicture;
+            shownPicture_ = nextPicture;
         }
         shown_ = next;
         if (s_.show)

@@ -1,16 +1,18 @@
 #pragma once
 // Playback off the user-interface thread: shows the frames from a position on at the clock's
-// pace and feeds the sound output, until halted or until the end.
+// pace and feeds the sound output, until halted, until the end, or until a picture cannot be had
+// (it stops on the last good one and reports the error).
 
 #include "media/audio_output.h"
 #include "media/audio_source.h"
 #include "media/frame_index.h"
-#include "media/frame_server.h"
+#include "media/picture_source.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace cuemender::media {
@@ -18,15 +20,18 @@ namespace cuemender::media {
 class Playback {
 public:
     struct Setup {
-        FrameServer* frames = nullptr;  // null for a file without picture
+        PictureSource* pictures = nullptr;  // null for a file without picture
+        std::function<void(int)> focus;     // the frame playback is about to show
         int from = 0;                   // the frame on screen when playback starts
         int length = 0;                 // playback ends at this position
         std::function<double(int)> secondsOfFrame;
         std::unique_ptr<AudioSource> audio;  // null: silent
         AudioOutput* output = nullptr;
-        // Called on the playback thread: a frame is due on screen; the end has been reached.
+        // Called on the playback thread: a frame is due on screen; the end has been reached;
+        // playback stopped on an error (its message), on the last frame shown.
         std::function<void(int, PicturePtr)> show;
         std::function<void()> ended;
+        std::function<void(const std::string&)> failed;
     };
 
     explicit Playback(Setup setup);
@@ -41,7 +46,7 @@ public:
 
 private:
     void Run();
-    void FeedAudio();
+    bool FeedAudio();  // false once the sound has ended
 
     Setup s_;
     std::atomic<bool> halt_{false};

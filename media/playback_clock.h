@@ -17,10 +17,14 @@ public:
 
     void Start();
     int64_t NowMicroseconds();
-    // The sound has ended: the system clock takes over.
-    void AudioEnded() { audio_ = nullptr; }
+    // The system clock goes on from the time given last, at once: the sound has ended, or the
+    // sound device has stalled.
+    void SwitchToSystemClock();
+    bool OnSystemClock() const { return !audio_; }
 
 private:
+    int64_t SystemMicroseconds() const { return system_.nsecsElapsed() / 1000; }
+
     std::function<int64_t()> audio_;
     QElapsedTimer system_;
     int64_t offset_ = 0;         // added to the system clock once the sound has gone

@@ -23,7 +23,7 @@ int FindVideoStream(AVFormatContext* format)
 }  // namespace
 
 VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName)
-    : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(av_packet_alloc())
+    : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(AllocPacket())
 {
     openedSize_ = format_->pb ? avio_size(format_->pb) : -1;
     stream_ = FindVideoStream(format_.get());
@@ -32,9 +32,7 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
             throw Error(OpenFailure(shownName, "it holds neither pictures nor sound"));
         return;
     }
-    for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (static_cast<int>(i) != stream_)
-            format_->streams[i]->discard = AVDISCARD_ALL;
+    KeepOnlyStream(format_.get(), stream_);
     const std::string_view name = format_->iformat->name;
     // Timestamp seeks land late in MPEG program streams; seeking to the key packet's byte
     // position is exact there.
@@ -65,7 +63,12 @@ double VideoDecoder::DurationSeconds() const
 
 FrameIndex VideoDecoder::Scan(const std::function<bool(double)>& progress)
 {
-    FrameIndex index = ScanFrameIndex(format_.get(), stream_, progress);
+    FrameIndex index;
+    try {
+        index = ScanFrameIndex(format_.get(), stream_, progress);
+    } catch (const ReadFailed& failure) {
+        throw Error(OpenFailure(shownName_, "reading it failed: " + AvErrorText(failure.code)));
+    }
     if (index.Count() > 0)
         Seek(index.KeyPoints().front());
     return index;
@@ -91,7 +94,7 @@ bool VideoDecoder::Receive(std::vector<FramePtr>& out)
 {
     const size_t before = out.size();
     for (;;) {
-        FramePtr frame(av_frame_alloc());
+        FramePtr frame = AllocFrame();
         const int rc = avcodec_receive_frame(codec_.get(), frame.get());
         if (rc < 0) {
             if (rc == AVERROR_EOF)

@@ -2,6 +2,7 @@
 // keeps bar, video and the active wanted-frame field on the same frame.
 #include "app/main.h"
 
+#include "app/scan_progress.h"
 #include "media/media_player.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
@@ -24,7 +25,19 @@ void TForm1::OpenVideoFile(const QString& path)
 {
     VideoPlayer->SetFileName(path);
     VideoNaturalSize = QSize();
-    VideoPlayer->Open();
+    // A long index scan shows its progress, unless someone else follows it already.
+    if (VideoPlayer->OnScanProgress) {
+        VideoPlayer->Open();
+    } else {
+        VideoPlayer->OnScanProgress = cuemender::MakeScanProgressDialog(path);
+        try {
+            VideoPlayer->Open();
+        } catch (...) {
+            VideoPlayer->OnScanProgress = nullptr;
+            throw;
+        }
+        VideoPlayer->OnScanProgress = nullptr;
+    }
     VideoNaturalSize = VideoPlayer->DisplayRect().size();
     VideoPlayer->SetFrames(1);
     VideoPlayer->SetNotify(true);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace cuemender::media {
 namespace {
 
@@ -18,11 +20,14 @@ PicturePtr MakePicture()
 
 TEST(FrameCache, KeepsTheFramesNearestTheFocusWithinItsBudget)
 {
-    const PicturePtr picture = MakePicture();
-    FrameCache cache(picture->Bytes() * 10);
+    std::vector<PicturePtr> pictures;
+    for (int f = 0; f <= 200; ++f)
+        pictures.push_back(MakePicture());
+    const auto picture = [&](int f) { return pictures[f]; };
+    FrameCache cache(picture(0)->Bytes() * 10);
     cache.SetFocus(100);
     for (int f = 0; f <= 100; ++f)  // a group decoded up to the frame asked for
-        cache.Put(f, picture);
+        cache.Put(f, picture(f));
     EXPECT_EQ(cache.Count(), 10u);
     EXPECT_LE(cache.PeakBytes(), cache.Budget());
     EXPECT_TRUE(cache.Contains(91));
@@ -30,22 +35,45 @@ TEST(FrameCache, KeepsTheFramesNearestTheFocusWithinItsBudget)
     EXPECT_FALSE(cache.Contains(90));
 
     cache.SetFocus(97);
-    cache.Put(101, picture);  // nearer than 91, which goes
+    cache.Put(101, picture(101));  // nearer than 91, which goes
     EXPECT_FALSE(cache.Contains(91));
     EXPECT_TRUE(cache.Contains(101));
-    cache.Put(200, picture);  // farther than everything held: not kept
+    cache.Put(200, picture(200));  // farther than everything held: not kept
     EXPECT_FALSE(cache.Contains(200));
-    EXPECT_EQ(cache.Get(95), picture);
+    EXPECT_EQ(cache.Get(95), picture(95));
     EXPECT_EQ(cache.Get(5), nullptr);
 
-    cache.SetBudget(picture->Bytes() * 3);
+    cache.SetBudget(picture(0)->Bytes() * 3);
     EXPECT_EQ(cache.Count(), 3u);
     EXPECT_TRUE(cache.Contains(96) && cache.Contains(97) && cache.Contains(98));
     cache.SetBudget(0);
     EXPECT_EQ(cache.Count(), 0u);
     EXPECT_EQ(cache.Bytes(), 0u);
-    cache.Put(1, picture);
+    cache.Put(1, picture(1));
     EXPECT_EQ(cache.Count(), 0u);
+}
+
+// Empty AVI chunks show the picture before them again: one picture, many frames, charged once.
+TEST(FrameCache, APictureInSeveralFramesIsChargedOnce)
+{
+    const PicturePtr repeated = MakePicture(), other = MakePicture();
+    const std::size_t size = repeated->Bytes();
+    FrameCache cache(size * 2);
+    cache.SetFocus(0);
+    for (int f = 0; f < 50; ++f)
+        cache.Put(f, repeated);
+    EXPECT_EQ(cache.Count(), 50u);
+    EXPECT_EQ(cache.Bytes(), size);
+    cache.Put(50, other);
+    EXPECT_EQ(cache.Bytes(), 2 * size);
+    EXPECT_EQ(cache.Count(), 51u);
+    cache.Put(3, other);  // replaces one frame of the repeated picture
+    for (int f = 4; f < 50; ++f)
+        cache.Remove(f);
+    EXPECT_EQ(cache.Bytes(), 2 * size);  // frames 0 to 2 still hold it
+    cache.Remove(0), cache.Remove(1), cache.Remove(2);
+    EXPECT_EQ(cache.Bytes(), size);
+    EXPECT_EQ(cache.Count(), 2u);
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
     const KindInfo info = Info(kind);
     const int gop = o.gop > 0 ? o.gop : info.gop;
     const QDir dir(QString::fromStdString(FixtureDir()));
+    const QString shorter = o.sound && o.soundShorter > 0 ? QString("-short%1").arg(o.soundShorter) : QString();
     const QString name = QString("%1-%2-%3x%4-%5fps-g%6%7-v%8.%9")
                              .arg(info.name)
                              .arg(frames)
@@ -120,7 +121,7 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
                              .arg(o.height)
                              .arg(o.fps)
                              .arg(gop)
-                             .arg(o.sound ? "-sound" : "")
+                             .arg((o.sound ? "-sound" : "") + shorter)
                              .arg(kVersion)
                              .arg(info.ext);
     const QString path = dir.filePath(name);
@@ -133,7 +134,7 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
     const QStringList common = {"-y", "-hide_banner", "-loglevel", "error"};
     QStringList args = common + RawInput(o.width, o.height, o.fps);
     if (o.sound)
-        args += ToneInput(seconds);
+        args += ToneInput(std::max(0.5, seconds - o.soundShorter));
     const QString g = QString::number(gop);
     const QStringList x264 = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-bf", "3", "-g", g,
                               "-keyint_min", g, "-sc_threshold", "0", "-x264-params", "b-adapt=0",

@@ -31,6 +31,7 @@ struct FixtureOptions {
     int fps = 25;
     int gop = 0;         // 0: the kind's default
     bool sound = false;  // add a tone track (MP3 in AVI, MP2 in .mpg, AAC elsewhere)
+    int soundShorter = 0;  // seconds the tone ends before the picture
 };
 
 // Directory of the generated files: $CUEMENDER_FIXTURE_DIR, or a directory in the system's

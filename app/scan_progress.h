@@ -6,10 +6,11 @@
 
 #include <functional>
 
-namespace cuemender::media {
+namespace cuemender {
 
-// A progress callback for ScanFrameIndex that shows the dialog when needed. It returns false
+// A progress callback for the player's index scan (MediaPlayer::OnScanProgress) that shows the
+// dialog when needed. It returns false
 // once the user has cancelled.
 std::function<bool(double)> MakeScanProgressDialog(const QString& fileName);
 
-}  // namespace cuemender::media
+}  // namespace cuemender

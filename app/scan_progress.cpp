@@ -1,4 +1,4 @@
-#include "media/scan_progress.h"
+#include "app/scan_progress.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -7,9 +7,12 @@
 
 #include <memory>
 
-namespace cuemender::media {
+namespace cuemender {
 
 namespace {
+
+constexpr qint64 kShowAfterMilliseconds = 500;
+constexpr int kSteps = 1000;
 
 struct DialogState {
     QString fileName;
@@ -26,20 +29,20 @@ std::function<bool(double)> MakeScanProgressDialog(const QString& fileName)
     state->clock.start();
     return [state](double fraction) {
         if (!state->dialog) {
-            if (state->clock.elapsed() < 500 || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+            if (state->clock.elapsed() < kShowAfterMilliseconds || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
                 return true;
             state->dialog = std::make_unique<QProgressDialog>(
                 QProgressDialog::tr("Reading %1...").arg(QFileInfo(state->fileName).fileName()),
-                QProgressDialog::tr("Cancel"), 0, 1000, QApplication::activeWindow());
+                QProgressDialog::tr("Cancel"), 0, kSteps, QApplication::activeWindow());
             state->dialog->setWindowTitle(QProgressDialog::tr("Opening video"));
             state->dialog->setWindowModality(Qt::ApplicationModal);
             state->dialog->setMinimumDuration(0);
             state->dialog->show();
         }
-        state->dialog->setValue(static_cast<int>(fraction * 1000));
+        state->dialog->setValue(static_cast<int>(fraction * kSteps));
         QCoreApplication::processEvents();
         return !state->dialog->wasCanceled();
     };
 }
 
-}  // namespace cuemender::media
+}  // namespace cuemender

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Runs the given test binaries of a ThreadSanitizer build one after the other, headless, with
+# sound through a PulseAudio null sink when PulseAudio is there. Each binary runs all its tests
+# in one process (TSan makes starting a process per test slow).
+set -e
+BUILD=$1
+shift
+export QT_QPA_PLATFORM=offscreen
+if command -v pulseaudio >/dev/null 2>&1 && [ -z "${CUEMENDER_NO_PULSE:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+  pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --load="module-null-sink sink_name=null" --load=module-native-protocol-unix >/dev/null 2>&1 || true
+  trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+failed=0
+for name in "$@"; do
+  binary=$(find "$BUILD/tests" -type f -name "$name" -perm -u+x | head -n 1)
+  echo "== $name"
+  if ! "$binary" --gtest_brief=1; then
+    failed=$((failed + 1))
+  fi
+done
+echo "$# binaries, $failed failed"
+[ "$failed" -eq 0 ]
