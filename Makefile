@@ -18,7 +18,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-run: build
+# Only the program and its libraries; the tests and benchmarks wait for make test and make bench.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target cuemender
 	./$(BUILD)/cuemender
 
 test: build
