@@ -8,7 +8,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils appstream pulseaudio
+  desktop-file-utils appstream pulseaudio dpkg-dev
   clang libclang-rt-14-dev"
 
 missing=""
