@@ -3,10 +3,11 @@ BUILD ?= build
 SAN_BUILD ?= build-sanitize
 TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
+DEB_BUILD ?= build-deb
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize test-tsan fuzz bench install clean
+.PHONY: all deps build run test test-sanitize test-tsan fuzz bench install deb clean
 
 all: build
 
@@ -19,7 +20,9 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-run: build
+# Only the program and its libraries; the tests and benchmarks wait for make test and make bench.
+run: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target cuemender
 	./$(BUILD)/cuemender
 
 test: build
@@ -56,5 +59,17 @@ bench: build
 install: build
 	cmake --install $(BUILD)
 
+# The Debian package cuemender_<version>_<arch>.deb, built optimised with Debian's hardening flags
+# in a folder of its own and copied here: apt-get install ./cuemender_*.deb
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCUEMENDER_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(DEB_BUILD) --target cuemender
+	rm -f $(DEB_BUILD)/cuemender_*.deb
+	cd $(DEB_BUILD) && cpack -G DEB
+	cp $(DEB_BUILD)/cuemender_*.deb .
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)

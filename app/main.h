@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QSize>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ class SubtitleOverlay;
 namespace toolkit {
 class Edit;
 class SubtitleView;
+class FileDrop;
 class TrackBar;
 }
 
@@ -70,6 +72,7 @@ public:
     QWidget* FlatPanel = nullptr;
     toolkit::TrackBar* VideoTrackBar = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    toolkit::FileDrop* FileDrop1 = nullptr;  // files dropped on the window
 
     // Program state.
     int32_t CurrentLine = 0;
@@ -120,6 +123,11 @@ public:
     // named on the command line or dropped on the window). Errors go to the caller.
     void OpenSubtitleFile(const QString& path);
     void OpenVideoFile(const QString& path);
+    // Files named on the command line or dropped on the window: the subtitles, then the videos,
+    // each as the menu opens it; an error shows its box and the next file is opened all the same.
+    void OpenFiles(const QStringList& paths);
+    // The same once the event loop runs (after the window is shown, after the drop is over).
+    void OpenFilesLater(const QStringList& paths);
     // The subtitle's lines (or the way they are shown) changed: whatever follows them refreshes.
     void SubtitleLinesChanged();
     // The history of conversions changed: the Edit menu follows it.

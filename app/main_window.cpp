@@ -1,10 +1,12 @@
 #include "app/main.h"
 
 #include "app/about.h"
+#include "app/file_kind.h"
 #include "media/media_player.h"
 #include "toolkit/anchors.h"
 #include "toolkit/edit.h"
 #include "toolkit/error_display.h"
+#include "toolkit/file_drop.h"
 #include "toolkit/subtitle_view.h"
 #include "toolkit/track_bar.h"
 
@@ -160,7 +162,8 @@ void TForm1::CreateMenu()
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 
-    OpenDialog1.Filter = QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|*.avi;*.mpg;*.mpeg");
+    OpenDialog1.Filter =
+        QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") + VideoFilePatterns().join(QLatin1Char(';'));
     CreateDocumentMenus();
 }
 
@@ -185,6 +188,8 @@ void TForm1::WireEvents()
     VideoTrackBar->OnChange = [this] { VideoTrackBarChange(); };
     VideoPlayer->OnNotify = guarded(&TForm1::VideoPlayerNotify);
     VideoPlayer->OnNotifyError = [](const std::exception& e) { ShowError(e); };
+    FileDrop1 = new FileDrop(this);
+    FileDrop1->OnDrop = [this](const QStringList& paths) { OpenFilesLater(paths); };
 
     centralWidget()->installEventFilter(this);
     qApp->installEventFilter(this);

@@ -10,7 +10,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libuchardet-dev
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils appstream pulseaudio
+  desktop-file-utils appstream pulseaudio dpkg-dev
   clang libclang-rt-14-dev"
 
 missing=""
