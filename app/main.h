@@ -22,6 +22,7 @@ class QMenuBar;
 class QStatusBar;
 
 namespace cuemender {
+struct SpeechOfVideo;
 class FrameCounter;
 class MediaPlayer;
 class SubtitleOverlay;
@@ -67,6 +68,8 @@ public:
     QMenu* View1 = nullptr;   // what the view and the picture show
     QMenu* CharacterEncoding1 = nullptr;
     QActionGroup* EncodingChoices = nullptr;  // Auto-detect, then one item per known encoding
+    QMenu* Tools1 = nullptr;
+    QAction* SuggestSyncPoints1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
     QWidget* FlatPanel = nullptr;
@@ -93,6 +96,14 @@ public:
     void CreateOverlay();
     void ShowSubtitles1Click();
     void ShowFrameCounter1Click();
+
+    // Tools > Suggest Sync Points (resync/suggest_handlers.cpp): both points proposed from where
+    // the video's sound has speech. The speech found is kept for the open video.
+    std::shared_ptr<cuemender::SpeechOfVideo> VideoSpeech;
+    void CreateToolsMenu();
+    void SuggestSyncPoints1Click();
+    // The command is enabled while a subtitle and a video with sound are open.
+    void SuggestCommandChanged();
 
     // Handlers.
     void OpenSubClick();

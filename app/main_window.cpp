@@ -159,6 +159,7 @@ void TForm1::CreateMenu()
     Edit1 = MainMenu->addMenu(QStringLiteral("&Edit"));
     View1 = MainMenu->addMenu(QStringLiteral("&View"));
     CreateOverlay();
+    CreateToolsMenu();
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 

@@ -16,6 +16,7 @@ constexpr int kSteps = 1000;
 
 struct DialogState {
     QString fileName;
+    QString title;
     QElapsedTimer clock;
     std::unique_ptr<QProgressDialog> dialog;
 };
@@ -24,8 +25,14 @@ struct DialogState {
 
 std::function<bool(double)> MakeScanProgressDialog(const QString& fileName)
 {
+    return MakeScanProgressDialog(fileName, QProgressDialog::tr("Opening video"));
+}
+
+std::function<bool(double)> MakeScanProgressDialog(const QString& fileName, const QString& title)
+{
     auto state = std::make_shared<DialogState>();
     state->fileName = fileName;
+    state->title = title;
     state->clock.start();
     return [state](double fraction) {
         if (!state->dialog) {
@@ -34,7 +41,7 @@ std::function<bool(double)> MakeScanProgressDialog(const QString& fileName)
             state->dialog = std::make_unique<QProgressDialog>(
                 QProgressDialog::tr("Reading %1...").arg(QFileInfo(state->fileName).fileName()),
                 QProgressDialog::tr("Cancel"), 0, kSteps, QApplication::activeWindow());
-            state->dialog->setWindowTitle(QProgressDialog::tr("Opening video"));
+            state->dialog->setWindowTitle(state->title);
             state->dialog->setWindowModality(Qt::ApplicationModal);
             state->dialog->setMinimumDuration(0);
             state->dialog->show();

@@ -12,5 +12,7 @@ namespace cuemender {
 // dialog when needed. It returns false
 // once the user has cancelled.
 std::function<bool(double)> MakeScanProgressDialog(const QString& fileName);
+// The same dialog for other long work on a file, with its own title.
+std::function<bool(double)> MakeScanProgressDialog(const QString& fileName, const QString& title);
 
 }  // namespace cuemender

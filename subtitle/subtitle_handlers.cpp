@@ -36,6 +36,7 @@ void TForm1::OpenSubtitleFile(const QString& path)
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);
     SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
+    SuggestCommandChanged();
 }
 
 void TForm1::SelectSubtitleLine(int32_t index)

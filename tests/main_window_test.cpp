@@ -73,7 +73,7 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
         top << action->text();
     EXPECT_EQ(top.first(), "&File");
     EXPECT_EQ(top.last(), "&Help");
-    EXPECT_EQ(top.mid(1, 2), QStringList({"&Edit", "&View"}));
+    EXPECT_EQ(top.mid(1, 3), QStringList({"&Edit", "&View", "&Tools"}));
     QStringList menu;
     for (QMenu* part : {form->File1, form->Help1}) {
         menu << part->title();

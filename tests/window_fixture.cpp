@@ -46,6 +46,7 @@ void WindowTest::SetUp()
         EXPECT_EQ(caption, "Cuemender");
         errors.push_back(text);
     };
+    script_.message = [this](const QString&, const QString& text) { messages.push_back(text); };
     toolkit::SetDialogScript(&script_);
     form = std::make_unique<TForm1>();
 }

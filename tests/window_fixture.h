@@ -39,6 +39,7 @@ protected:
     std::vector<toolkit::OpenDialog> openShown;
     std::vector<QString> confirmShown;
     std::vector<QString> errors;  // texts of the error boxes, as shown
+    std::vector<QString> messages;  // texts of the information boxes, as shown
 
 private:
     toolkit::DialogScript script_;

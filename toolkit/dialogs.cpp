@@ -110,6 +110,18 @@ void ShowErrorBox(const QString& caption, const QString& text)
     box.exec();
 }
 
+void ShowMessageBox(const QString& caption, const QString& text)
+{
+    if (g_script != nullptr && g_script->message) {
+        g_script->message(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
 void SetDialogScript(DialogScript* script)
 {
     g_script = script;

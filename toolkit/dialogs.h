@@ -38,6 +38,9 @@ Answer AskYesNo(const QString& caption, const QString& text);
 // A box with the stop icon and one OK button.
 void ShowErrorBox(const QString& caption, const QString& text);
 
+// A box with the information icon and one OK button.
+void ShowMessageBox(const QString& caption, const QString& text);
+
 // Qt's name filters for a classic filter list, in order.
 QStringList QtNameFilters(const QString& filter);
 
@@ -46,6 +49,7 @@ struct DialogScript {
     std::function<std::optional<QString>(const SaveDialog&)> save;
     std::function<Answer(const QString& caption, const QString& text)> confirm;
     std::function<void(const QString& caption, const QString& text)> error;
+    std::function<void(const QString& caption, const QString& text)> message;
 };
 
 // Installs (or with nullptr removes) the answers used instead of real dialogs.

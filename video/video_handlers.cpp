@@ -25,6 +25,7 @@ void TForm1::OpenVideoFile(const QString& path)
 {
     VideoPlayer->SetFileName(path);
     VideoNaturalSize = QSize();
+    SuggestSyncPoints1->setEnabled(false);  // until the new video is open and has sound
     // A long index scan shows its progress, unless someone else follows it already.
     if (VideoPlayer->OnScanProgress) {
         VideoPlayer->Open();
@@ -50,6 +51,7 @@ void TForm1::OpenVideoFile(const QString& path)
     QCoreApplication::processEvents();
     VideoPlayer->Previous();
     QCoreApplication::processEvents();
+    SuggestCommandChanged();
 }
 
 void TForm1::VideoTrackBarChange()

@@ -1,0 +1,126 @@
+// Tools > Suggest Sync Points in the window: the proposed points, then ENTER, ENTER, Yes, give a
+// file within 2 frames of where the speech really is; sound without speech proposes nothing.
+#include "window_fixture.h"
+
+#include "media/media_player.h"
+#include "speech_fixture.h"
+#include "subtitle/microdvd.h"
+#include "toolkit/edit.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace cuemender;
+
+namespace {
+
+constexpr int kTolerance = 2;  // frames
+
+int32_t TrueFrame(double seconds) { return static_cast<int32_t>(std::floor(seconds * test::kFilmRate)); }
+
+// The film's sentences timed at `rate` and shifted by `shift` seconds, one line each.
+std::string SubtitleFor(const test::SpeechFilm& film, double rate, double shift)
+{
+    std::string text;
+    int n = 0;
+    for (const test::Spoken& s : film.spoken)
+        text += "{" + std::to_string(std::lround((s.start + shift) * rate)) + "}{" +
+                std::to_string(std::lround((s.end + shift) * rate)) + "}Line " + std::to_string(++n) + "\r\n";
+    return text;
+}
+
+class SuggestWindow : public WindowTest {
+protected:
+    void Press(Qt::Key key)
+    {
+        QTest::keyClick(form.get(), key);
+        Settle();
+    }
+    void Suggest()
+    {
+        form->SuggestSyncPoints1->trigger();
+        Settle();
+    }
+};
+
+TEST_F(SuggestWindow, SuggestedPointsConvertWithinTwoFramesOfTheSpeech)
+{
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const std::string sub = WriteFile("film.sub", SubtitleFor(film, 23.976, 3));
+    EXPECT_EQ(form->SuggestSyncPoints1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    EXPECT_FALSE(form->SuggestSyncPoints1->isEnabled());
+    OpenSubtitle(sub);
+    EXPECT_FALSE(form->SuggestSyncPoints1->isEnabled());  // no video yet
+    OpenVideo(film.path);
+    ASSERT_TRUE(form->SuggestSyncPoints1->isEnabled());
+
+    // Started from the last point: the suggestion makes the first one active again.
+    Press(Qt::Key_Return);
+    ASSERT_FALSE(form->FirstPoint->isEnabled());
+    Suggest();
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("Found frame rate 23.976 to 25 fps")) << messages[0].toStdString();
+    EXPECT_TRUE(form->FirstPoint->isEnabled());
+    EXPECT_EQ(form->CurrentLine, form->FirstPointLine);
+    EXPECT_EQ(form->FirstWantFrame->text().toInt(), form->FirstPointFrame);
+    EXPECT_EQ(form->VideoPlayer->Position(), form->FirstPointFrame);
+    const test::Spoken& first = film.spoken.at(static_cast<size_t>(form->FirstPointLine));
+    EXPECT_LE(std::abs(form->FirstPointFrame - TrueFrame(first.start)), kTolerance);
+
+    // A second run reads nothing again and proposes the same.
+    const int32_t lastLine = form->LastPointLine, lastFrame = form->LastPointFrame;
+    Suggest();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_EQ(form->LastPointLine, lastLine);
+
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->VideoPlayer->Position(), lastFrame);
+    EXPECT_EQ(form->LastWantFrame->text().toInt(), lastFrame);
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Press(Qt::Key_Return);
+    form->Save1->trigger();
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+
+    const std::string saved = ReadFile(sub);
+    size_t at = 0;
+    int worst = 0;
+    for (const test::Spoken& truth : film.spoken) {
+        const size_t end = saved.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const SubtitleLineParts parts = SplitSubtitleLine(std::string_view(saved).substr(at, end - at));
+        worst = std::max({worst, std::abs(ParseFrameNumber(parts.start) - TrueFrame(truth.start)),
+                          std::abs(ParseFrameNumber(parts.end) - TrueFrame(truth.end))});
+        at = end + 2;
+    }
+    EXPECT_LE(worst, kTolerance);
+    const test::Spoken& last = film.spoken.at(static_cast<size_t>(lastLine));
+    std::printf("lines %zu, first point %+d, last point %+d, worst converted line %d frames\n", film.spoken.size(),
+                form->FirstPointFrame - TrueFrame(first.start), lastFrame - TrueFrame(last.start), worst);
+}
+
+TEST_F(SuggestWindow, MusicWithoutSpeechProposesNothing)
+{
+    const test::SpeechFilm music = test::MakeMusicFilm();
+    OpenSubtitle(WriteFile("film.sub", SubtitleFor(test::MakeSpeechFilm(), 25, 0)));
+    OpenVideo(music.path);
+    ASSERT_TRUE(form->SuggestSyncPoints1->isEnabled());
+    Suggest();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("No fit found that can be trusted")) << messages[0].toStdString();
+    EXPECT_EQ(form->FirstPointLine, 0);
+    EXPECT_EQ(form->FirstPointFrame, 0);
+    EXPECT_EQ(form->LastPointLine, 0);
+    EXPECT_EQ(form->LastPointFrame, 0);
+    EXPECT_EQ(form->VideoPlayer->Position(), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
