@@ -409,6 +409,12 @@ double MediaPlayer::FrameTime(int32_t frame) const
     return d->media->SecondsOfFrame(frame) - d->media->SecondsOfFrame(0);
 }
 
+double MediaPlayer::FirstFrameSeconds() const
+{
+    d->RequireOpen();
+    return d->media->SecondsOfFrame(0);
+}
+
 int32_t MediaPlayer::FrameAtTime(double secondsAfterFrame0) const
 {
     d->RequireOpen();

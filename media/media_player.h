@@ -87,6 +87,9 @@ public:
     // The frame on screen at a time in seconds after frame 0, the inverse of FrameTime: frame 0
     // before it, the last frame after the end. Throws "No MCI device open".
     int32_t FrameAtTime(double secondsAfterFrame0) const;
+    // When frame 0 is shown on the file's own clock, in seconds: the clock the file's other
+    // streams (its sound) are timed on. Throws "No MCI device open".
+    double FirstFrameSeconds() const;
 
     // Drawn over the picture every time the display is painted: the painter, the picture's
     // rectangle in the panel, and the position shown. It must not throw.

@@ -121,10 +121,12 @@ void TForm1::SuggestSyncPoints1Click()
         speech->track = std::move(*track);
     }
 
+    // The frames on the clock of the sound: a file's clock need not start at 0 (MPEG-TS).
     const int32_t frames = VideoPlayer->Length();
+    const double origin = VideoPlayer->FirstFrameSeconds();
     std::vector<double> frameTimes(static_cast<size_t>(std::max(frames, 0)));
     for (int32_t i = 0; i < frames; ++i)
-        frameTimes[static_cast<size_t>(i)] = VideoPlayer->FrameTime(i);
+        frameTimes[static_cast<size_t>(i)] = origin + VideoPlayer->FrameTime(i);
     const cuemender::SyncSuggestion suggestion =
         cuemender::SuggestSyncPoints(SubtitleDoc.Text().lines, *speech->track, frameTimes);
 

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int kTolerance = 2;  // frames
 
-int32_t TrueFrame(double seconds) { return static_cast<int32_t>(std::floor(seconds * test::kFilmRate)); }
 
 // The film's sentences timed at `rate` and shifted by `shift` seconds, one line each.
 std::string SubtitleFor(const test::SpeechFilm& film, double rate, double shift)
@@ -37,6 +37,14 @@ std::string SubtitleFor(const test::SpeechFilm& film, double rate, double shift)
 
 class SuggestWindow : public WindowTest {
 protected:
+    // The frame on screen when the sound is `seconds` in (the film's sound starts at frame 0's
+    // time, its pictures a little later).
+    int32_t TrueFrame(double seconds) const
+    {
+        return form->VideoPlayer->FrameAtTime(seconds - (form->VideoPlayer->FirstFrameSeconds() - soundStart));
+    }
+    double soundStart = 0;
+
     void Press(Qt::Key key)
     {
         QTest::keyClick(form.get(), key);
@@ -104,6 +112,28 @@ TEST_F(SuggestWindow, SuggestedPointsConvertWithinTwoFramesOfTheSpeech)
     const test::Spoken& last = film.spoken.at(static_cast<size_t>(lastLine));
     std::printf("lines %zu, first point %+d, last point %+d, worst converted line %d frames\n", film.spoken.size(),
                 form->FirstPointFrame - TrueFrame(first.start), lastFrame - TrueFrame(last.start), worst);
+}
+
+TEST_F(SuggestWindow, FilmWhoseClockStartsLateProposesTheSameFrames)
+{
+    // As in a cut from a broadcast, both streams start 2 s into the file's clock: sound and
+    // frames must still line up.
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const std::string late = (dir / "late.mkv").string();
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -i '" + film.path + "' -c copy -output_ts_offset 2 '" + late + "'").c_str()), 0);
+    OpenSubtitle(WriteFile("film.sub", SubtitleFor(film, 25, -7)));
+    OpenVideo(late);
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    ASSERT_GT(form->VideoPlayer->FirstFrameSeconds(), 1.9);
+    soundStart = 2;
+    Suggest();
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(messages[0].startsWith("Found same frame rate, offset ")) << messages[0].toStdString();
+    EXPECT_NEAR(messages[0].section(u' ', 5, 5).toDouble(), 7, 0.05) << messages[0].toStdString();
+    const test::Spoken& first = film.spoken.at(static_cast<size_t>(form->FirstPointLine));
+    const test::Spoken& last = film.spoken.at(static_cast<size_t>(form->LastPointLine));
+    EXPECT_LE(std::abs(form->FirstPointFrame - TrueFrame(first.start)), kTolerance);
+    EXPECT_LE(std::abs(form->LastPointFrame - TrueFrame(last.start)), kTolerance);
 }
 
 TEST_F(SuggestWindow, MusicWithoutSpeechProposesNothing)
