@@ -39,7 +39,7 @@ TEST_F(ConversionUndo, MenusBetweenFileAndHelpWithGreyedItemsAndTheirKeys)
     QStringList titles;
     for (QAction* a : form->MainMenu->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
 
     const QList<QAction*> edit = form->Edit1->actions();
     ASSERT_EQ(edit.size(), 2);
