@@ -4,6 +4,7 @@
 
 #include "media/media_player.h"
 #include "speech_fixture.h"
+#include "tests/media/video_fixtures.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
 
@@ -134,6 +135,16 @@ TEST_F(SuggestWindow, FilmWhoseClockStartsLateProposesTheSameFrames)
     const test::Spoken& last = film.spoken.at(static_cast<size_t>(form->LastPointLine));
     EXPECT_LE(std::abs(form->FirstPointFrame - TrueFrame(first.start)), kTolerance);
     EXPECT_LE(std::abs(form->LastPointFrame - TrueFrame(last.start)), kTolerance);
+}
+
+TEST_F(SuggestWindow, NeedsASubtitleAndAVideoWithSound)
+{
+    OpenVideo(test::MakeVideoFixture(test::VideoKind::Mpeg4Avi, 40, {.width = 160, .height = 120}));
+    OpenSubtitle(WriteFile("a.sub", "{1}{2}a\r\n"));
+    EXPECT_FALSE(form->SuggestSyncPoints1->isEnabled());  // a silent video
+    OpenVideo(test::MakeVideoFixture(test::VideoKind::Mpeg4Avi, 40, {.width = 160, .height = 120, .sound = true}));
+    EXPECT_TRUE(form->SuggestSyncPoints1->isEnabled());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SuggestWindow, MusicWithoutSpeechProposesNothing)
