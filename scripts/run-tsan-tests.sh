@@ -6,13 +6,7 @@ set -e
 BUILD=$1
 shift
 export QT_QPA_PLATFORM=offscreen
-if command -v pulseaudio >/dev/null 2>&1 && [ -z "${CUEMENDER_NO_PULSE:-}" ]; then
-  XDG_RUNTIME_DIR=$(mktemp -d)
-  export XDG_RUNTIME_DIR
-  pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
-    --load="module-null-sink sink_name=null" --load=module-native-protocol-unix >/dev/null 2>&1 || true
-  trap 'pulseaudio --kill >/dev/null 2>&1 || true; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-fi
+. "$(dirname "$0")/null-sink.sh"
 failed=0
 for name in "$@"; do
   binary=$(find "$BUILD/tests" -type f -name "$name" -perm -u+x | head -n 1)

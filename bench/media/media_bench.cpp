@@ -163,6 +163,19 @@ void BM_ConvertPicture(benchmark::State& state)
 
 // One frame forward, as the right arrow does; with range(1) the picture is drawn into a panel;
 // range(2) is the cache budget in MiB (0: the default).
+// One step forward; at the end, back to `start` outside the timing.
+void StepOnWrapping(benchmark::State& state, MediaPlayer& player, int start)
+{
+    player.Step();
+    if (player.Position() >= player.Length() - 1) {
+        state.PauseTiming();
+        player.SetFrames(player.Position() - start);
+        player.Back();
+        player.SetFrames(1);
+        state.ResumeTiming();
+    }
+}
+
 void BM_ForwardStep(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
@@ -178,14 +191,7 @@ void BM_ForwardStep(benchmark::State& state)
     player.Step();
     player.SetFrames(1);
     for (auto _ : state) {
-        player.Step();
-        if (player.Position() >= player.Length() - 1) {
-            state.PauseTiming();
-            player.SetFrames(player.Position() - start);
-            player.Back();
-            player.SetFrames(1);
-            state.ResumeTiming();
-        }
+        StepOnWrapping(state, player, start);
     }
     player.SetDisplay(nullptr);
     Label(state, which);
@@ -338,14 +344,7 @@ void BM_DrawnStepOverlay(benchmark::State& state)
             panel.repaint();
             continue;
         }
-        player.Step();
-        if (player.Position() >= player.Length() - 1) {
-            state.PauseTiming();
-            player.SetFrames(player.Position() - start);
-            player.Back();
-            player.SetFrames(1);
-            state.ResumeTiming();
-        }
+        StepOnWrapping(state, player, start);
     }
     player.SetDisplay(nullptr);
     state.SetLabel(std::string(File(1).name) + (mode == 0 ? " plain" : mode == 1 ? " overlay" : " overlay, new line each frame") +
