@@ -51,6 +51,9 @@ MpegPicture MpegPictureReader::Read(const uint8_t* data, size_t size)
         }
         if (startsFrame && started == MpegPicture::None && type >= 1 && type <= 4)
             started = type == 1 ? MpegPicture::Intra : type == 3 ? MpegPicture::Bidirectional : MpegPicture::Anchor;
+        // A frame picture fills the packet: its slices need not be searched for another header.
+        if (structure == kFramePicture && started != MpegPicture::None)
+            break;
         code = next;
     }
     return started;
