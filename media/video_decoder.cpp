@@ -36,8 +36,10 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
     // Timestamp seeks land late in MPEG program streams; seeking to the key packet's byte
     // position is exact there.
     byteSeeks_ = name == "mpeg" || name == "mpegts" || name == "mpegvideo";
-    // After a byte seek the Matroska demuxer finds no packets.
-    byteSeekFallback_ = !name.starts_with("matroska") && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
+    // After a byte seek the Matroska demuxer finds no packets. Its timestamp seeks may land before
+    // the key frame (at the start of its cluster, or in an earlier run of the same timestamps).
+    matroska_ = name.starts_with("matroska");
+    byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
     // In AVI a picture is known by the chunk that was decoded when it came out, which holds
     // only when one thread decodes.
     const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
@@ -110,8 +112,12 @@ bool VideoDecoder::Seek(const KeyPoint& key)
         // A file that cannot seek to its first key point cannot seek at all.
         seeksFail_ = rc < 0 && key.frame == 0;
     }
-    if (rc >= 0)
+    if (rc >= 0) {
+        // The packets before the key frame's own are of no use.
+        skipBefore_ = matroska_ ? key.pos : -1;
         return true;
+    }
+    skipBefore_ = -1;
     Reopen();
     return false;
 }
@@ -144,7 +150,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
             finished_ = true;
             break;
         }
-        const int rc = av_read_frame(format_.get(), packet_.get());
+        const int rc = ReadPacket();
         if (rc < 0) {
             if (CutShort())
                 throw Error("Cannot read video file " + shownName_ + ": it has been cut short since it was opened");
@@ -159,6 +165,18 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
     return false;
 }
 
+int VideoDecoder::ReadPacket()
+{
+    for (;;) {
+        const int rc = av_read_frame(format_.get(), packet_.get());
+        if (rc < 0 || skipBefore_ < 0 || packet_->pos < 0 || packet_->pos >= skipBefore_) {
+            skipBefore_ = -1;
+            return rc;
+        }
+        av_packet_unref(packet_.get());
+    }
+}
+
 bool VideoDecoder::CutShort() const
 {
     const int64_t size = openedSize_ >= 0 ? avio_size(format_->pb) : -1;
@@ -168,7 +186,7 @@ bool VideoDecoder::CutShort() const
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
 {
     for (;;) {
-        if (av_read_frame(format_.get(), packet_.get()) < 0)
+        if (ReadPacket() < 0)
             break;
         const bool video = packet_->stream_index == stream_ && packet_->size > 0;
         const bool key = packet_->flags & AV_PKT_FLAG_KEY;

@@ -51,6 +51,8 @@ private:
     // Opens the input again, to read it from its beginning.
     void Reopen();
     bool Receive(std::vector<FramePtr>& out);
+    // The next packet, past those before skipBefore_; av_read_frame's result.
+    int ReadPacket();
     bool CutShort() const;
 
     std::string path_;
@@ -63,6 +65,8 @@ private:
     bool byteSeeks_ = false;
     bool byteSeekFallback_ = true;  // a byte seek is worth trying when timestamp seeks fail
     bool seeksFail_ = false;        // no seek has worked: every run starts at the beginning
+    bool matroska_ = false;
+    int64_t skipBefore_ = -1;       // after a seek: byte position of the key frame's packet
     bool draining_ = false;
     bool finished_ = false;
 };

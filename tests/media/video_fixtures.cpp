@@ -39,6 +39,7 @@ KindInfo Info(VideoKind kind)
     case VideoKind::Mpeg2Es: return {"mpeg2-es", "m2v", 12};
     case VideoKind::H264MkvPipe: return {"h264-mkv-pipe", "mkv", 250};
     case VideoKind::H264MkvJoined: return {"h264-mkv-joined", "mkv", 50};
+    case VideoKind::H264MkvJoinedKeys: return {"h264-mkv-joined-keys", "mkv", 50};
     case VideoKind::SoundOnly: return {"sound", "wav", 0};
     }
     return {"?", "bin", 0};
@@ -207,7 +208,8 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
         args += {"-f", "matroska", "-cluster_size_limit", "1000000000", "-cluster_time_limit", "1000000000", "pipe:1"};
         Run("ffmpeg", args, frames, o.width, o.height, 0, tmp);
         break;
-    case VideoKind::H264MkvJoined: {
+    case VideoKind::H264MkvJoined:
+    case VideoKind::H264MkvJoinedKeys: {
         // Two recordings of half the pictures each, the second going on where the first ended.
         std::vector<std::string> pieces;
         for (int piece = 0; piece < 2; ++piece) {
@@ -218,7 +220,7 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
                 count, o.width, o.height, first, part);
             pieces.push_back(part.toStdString());
         }
-        JoinIntoOneCluster(pieces, tmp.toStdString(), false);
+        JoinIntoOneCluster(pieces, tmp.toStdString(), kind == VideoKind::H264MkvJoinedKeys);
         for (const std::string& part : pieces)
             QFile::remove(QString::fromStdString(part));
         break;

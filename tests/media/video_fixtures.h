@@ -28,6 +28,7 @@ enum class VideoKind {
     H264MkvJoined,  // two such recordings (GOP of 50) in one Cluster of unknown size, as a recorder
                     // leaves them: no Cues, blocks not marked as key frames, and the timestamps
                     // start again at 0 where the second one begins
+    H264MkvJoinedKeys,  // the same with the key frames marked: FFmpeg seeks, to ambiguous timestamps
     SoundOnly,      // a WAV file with a tone and no picture
 };
 
