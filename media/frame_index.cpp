@@ -247,6 +247,10 @@ FrameIndex FrameIndex::Builder::Finish()
         // Decoding can always start at the beginning of the file.
         x.keys_.insert(x.keys_.begin(), KeyPoint{0, firstPacketDts_, firstPacketPos_});
     }
+    x.times_.shrink_to_fit();
+    x.framePos_.shrink_to_fit();
+    x.frameOfPos_.shrink_to_fit();
+    x.keys_.shrink_to_fit();
     // Seeking to a timestamp of a file whose timestamps start again may land in a later run.
     if (!x.runs_.empty())
         x.keys_.front().fromStart = true;

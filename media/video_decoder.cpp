@@ -109,8 +109,9 @@ bool VideoDecoder::Seek(const KeyPoint& key)
             rc = av_seek_frame(format_.get(), stream_, key.seekTime, AVSEEK_FLAG_BACKWARD);
         if (rc < 0 && byteSeekFallback_)
             rc = av_seek_frame(format_.get(), stream_, std::max<int64_t>(key.pos, 0), AVSEEK_FLAG_BYTE);
-        // A file that cannot seek to its first key point cannot seek at all.
-        seeksFail_ = rc < 0 && key.frame == 0;
+        // A file that cannot seek to its first key point cannot seek at all, nor can a Matroska
+        // file that cannot seek to a timestamp (FFmpeg has no index of it).
+        seeksFail_ = rc < 0 && (key.frame == 0 || matroska_);
     }
     if (rc >= 0) {
         // The packets before the key frame's own are of no use.
