@@ -68,7 +68,7 @@ private:
     int delay_ = 0;                // ChunkSlots: pictures the decoder holds back
     int64_t firstDts_ = 0;         // ChunkSlots: timestamp of slot 0
     std::vector<int64_t> times_;   // PresentationOrder: timestamp of each frame, ascending
-    // PresentationOrder with the timestamps starting again midway: where each run of timestamps
+    // PresentationOrder with the timestamps starting again midway: where each run after the first
     // begins in the file, and what is added to its timestamps to put it after the run before.
     struct Run {
         int64_t pos;
