@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace cuemender::media {
@@ -28,6 +29,18 @@ double RateIfConstant(const std::vector<int64_t>& times, double timeBase, double
 }
 
 bool TimedByChunks(const AVFormatContext* format) { return std::string_view(format->iformat->name) == "avi"; }
+
+// A raw MPEG-1/MPEG-2 video stream, whose timestamps FFmpeg makes up.
+bool RawMpegVideo(const AVFormatContext* format, const AVStream* stream)
+{
+    const AVCodecID codec = stream->codecpar->codec_id;
+    return std::string_view(format->iformat->name) == "mpegvideo" &&
+           (codec == AV_CODEC_ID_MPEG1VIDEO || codec == AV_CODEC_ID_MPEG2VIDEO);
+}
+
+// Decoders hold back at most this many pictures to reorder them (H.264 and HEVC: 16), so the
+// timestamps of neighbouring packets in decode order never fall further back than that.
+constexpr int kMaxReorderedFrames = 16;
 
 // The most common step between neighbouring timestamps: the length of one frame.
 int64_t CommonStep(const std::vector<int64_t>& sorted)
@@ -78,10 +91,24 @@ int FrameIndex::FrameOfPicture(const AVFrame& picture) const
         const int64_t frame = picture.pkt_dts - firstDts_ - delay_;
         return frame >= 0 && frame < count_ ? static_cast<int>(frame) : -1;
     }
+    if (numbering_ == Numbering::PictureTypes) {
+        const auto it = std::lower_bound(framePos_.begin(), framePos_.end(), picture.pkt_pos);
+        if (picture.pkt_pos < 0 || it == framePos_.end() || *it != picture.pkt_pos)
+            return -1;
+        return frameOfPos_[static_cast<size_t>(it - framePos_.begin())];
+    }
     if (picture.pts == AV_NOPTS_VALUE)
         return -1;
-    const auto it = std::lower_bound(times_.begin(), times_.end(), picture.pts);
-    return it != times_.end() && *it == picture.pts ? static_cast<int>(it - times_.begin()) : -1;
+    int64_t time = picture.pts;
+    if (!runs_.empty()) {
+        if (picture.pkt_pos < 0)
+            return -1;
+        const auto run = std::upper_bound(runs_.begin(), runs_.end(), picture.pkt_pos,
+                                          [](int64_t pos, const Run& r) { return pos < r.pos; });
+        time += run == runs_.begin() ? 0 : std::prev(run)->shift;
+    }
+    const auto it = std::lower_bound(times_.begin(), times_.end(), time);
+    return it != times_.end() && *it == time ? static_cast<int>(it - times_.begin()) : -1;
 }
 
 double FrameIndex::SecondsOfFrame(int frame) const
@@ -122,13 +149,30 @@ int FrameIndex::KeyPointFor(int frame) const
 
 FrameIndex::Builder::Builder(const AVFormatContext* format, const AVStream* stream)
 {
-    index_.numbering_ = TimedByChunks(format) ? Numbering::ChunkSlots : Numbering::PresentationOrder;
+    index_.numbering_ = TimedByChunks(format)                 ? Numbering::ChunkSlots
+                        : RawMpegVideo(format, stream) ? Numbering::PictureTypes
+                                                       : Numbering::PresentationOrder;
     index_.delay_ = stream->codecpar->video_delay;
     index_.timeBase_ = av_q2d(stream->time_base);
     const AVRational rate = av_guess_frame_rate(const_cast<AVFormatContext*>(format),
                                                 const_cast<AVStream*>(stream), nullptr);
     guessedFrameSeconds_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
     guessedRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+    if (index_.timeBase_ > 0)
+        restartDrop_ = std::llround((kMaxReorderedFrames + 1) * guessedFrameSeconds_ / index_.timeBase_);
+    runStarts_.push_back(0);
+}
+
+void FrameIndex::Builder::AddPicturePacket(const AVPacket& packet)
+{
+    const MpegPicture picture = pictureReader_.Read(packet.data, static_cast<size_t>(std::max(packet.size, 0)));
+    const int frameIndex = displayOrder_.Add(picture);
+    if (frameIndex < 0)
+        return;
+    ++packets_;
+    index_.framePos_.push_back(packet.pos);
+    if (picture == MpegPicture::Intra)
+        intraPackets_.push_back({frameIndex, packet.pos});
 }
 
 void FrameIndex::Builder::Add(const AVPacket& packet)
@@ -153,16 +197,27 @@ void FrameIndex::Builder::Add(const AVPacket& packet)
             index_.keys_.push_back({static_cast<int>(packet.dts - index_.firstDts_), packet.dts, packet.pos});
         return;
     }
+    if (index_.numbering_ == Numbering::PictureTypes) {
+        AddPicturePacket(packet);
+        return;
+    }
     ++packets_;
     if (packet.pts == AV_NOPTS_VALUE) {
         ++missingTimes_;
         if (key)
-            pendingKeys_.push_back({maxKnownBefore_, false, packet.dts, packet.pos});
+            pendingKeys_.push_back({maxKnownBefore_, false, packet.dts, packet.pos, runStarts_.size() - 1});
         return;
+    }
+    if (maxKnownBefore_ != AV_NOPTS_VALUE && restartDrop_ > 0 && packet.pos >= 0 &&
+        packet.pts < maxKnownBefore_ - restartDrop_) {
+        // The timestamps start again: a new run, told apart by where its packets are.
+        runStarts_.push_back(index_.times_.size());
+        index_.runs_.push_back({packet.pos, 0});
+        maxKnownBefore_ = AV_NOPTS_VALUE;
     }
     index_.times_.push_back(packet.pts);
     if (key)
-        pendingKeys_.push_back({packet.pts, true, packet.pts, packet.pos});
+        pendingKeys_.push_back({packet.pts, true, packet.pts, packet.pos, runStarts_.size() - 1});
     if (maxKnownBefore_ == AV_NOPTS_VALUE || packet.pts > maxKnownBefore_)
         maxKnownBefore_ = packet.pts;
 }
@@ -174,25 +229,16 @@ FrameIndex FrameIndex::Builder::Finish()
         x.count_ = packets_ == 0 ? 0 : static_cast<int>(lastDts_ - x.firstDts_ + 1);
         x.frameSeconds_ = x.timeBase_ > 0 ? x.timeBase_ : guessedFrameSeconds_;
         x.constantRate_ = x.frameSeconds_ > 0 ? 1.0 / x.frameSeconds_ : 0;  // one chunk, one slot
+    } else if (x.numbering_ == Numbering::PictureTypes) {
+        x.count_ = displayOrder_.Finish();
+        x.frameOfPos_ = displayOrder_.Take();
+        x.frameSeconds_ = guessedFrameSeconds_;
+        x.constantRate_ = guessedRate_;
+        // Made-up timestamps are no use for seeking: the key points are found by position.
+        for (const IntraPacket& p : intraPackets_)
+            x.keys_.push_back({x.frameOfPos_[static_cast<size_t>(p.frameIndex)], AV_NOPTS_VALUE, p.pos});
     } else {
-        auto& t = x.times_;
-        std::sort(t.begin(), t.end());
-        t.erase(std::unique(t.begin(), t.end()), t.end());
-        FillGaps(t, missingTimes_);
-        x.count_ = static_cast<int>(t.size());
-        const int64_t step = CommonStep(t);
-        x.frameSeconds_ = step > 0 ? step * x.timeBase_ : guessedFrameSeconds_;
-        x.constantRate_ = RateIfConstant(t, x.timeBase_, guessedRate_);
-        for (const PendingKey& k : pendingKeys_) {
-            int frame = 0;
-            if (k.time != AV_NOPTS_VALUE) {
-                const auto it = std::lower_bound(t.begin(), t.end(), k.time);
-                frame = static_cast<int>(it - t.begin());
-                if (!k.exact)
-                    frame = std::min(frame + 1, x.count_ - 1);  // follows the highest frame before it
-            }
-            x.keys_.push_back({frame, k.seekTime, k.pos});
-        }
+        FinishPresentationOrder();
     }
     // Key points in decode order have ascending frames; keep them so (a broken file may not).
     for (size_t i = 1; i < x.keys_.size(); ++i)
@@ -201,7 +247,54 @@ FrameIndex FrameIndex::Builder::Finish()
         // Decoding can always start at the beginning of the file.
         x.keys_.insert(x.keys_.begin(), KeyPoint{0, firstPacketDts_, firstPacketPos_});
     }
+    x.times_.shrink_to_fit();
+    x.framePos_.shrink_to_fit();
+    x.frameOfPos_.shrink_to_fit();
+    x.keys_.shrink_to_fit();
+    // Seeking to a timestamp of a file whose timestamps start again may land in a later run.
+    if (!x.runs_.empty())
+        x.keys_.front().fromStart = true;
     return std::move(index_);
+}
+
+void FrameIndex::Builder::FinishPresentationOrder()
+{
+    FrameIndex& x = index_;
+    auto& t = x.times_;
+    runStarts_.push_back(t.size());
+    // Each run in presentation order, then each run after the one before it.
+    for (size_t r = 0; r + 1 < runStarts_.size(); ++r)
+        std::sort(t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]), t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]));
+    if (!x.runs_.empty()) {
+        const int64_t step = std::max<int64_t>(CommonStep(t), 1);
+        for (size_t r = 1; r + 1 < runStarts_.size(); ++r) {
+            const size_t begin = runStarts_[r], end = runStarts_[r + 1];
+            if (begin == end || begin == 0)
+                continue;
+            const int64_t shift = t[begin - 1] + step - t[begin];
+            for (size_t i = begin; i < end; ++i)
+                t[i] += shift;
+            x.runs_[r - 1].shift = shift;
+        }
+    }
+    std::sort(t.begin(), t.end());
+    t.erase(std::unique(t.begin(), t.end()), t.end());
+    FillGaps(t, missingTimes_);
+    x.count_ = static_cast<int>(t.size());
+    const int64_t step = CommonStep(t);
+    x.frameSeconds_ = step > 0 ? step * x.timeBase_ : guessedFrameSeconds_;
+    x.constantRate_ = RateIfConstant(t, x.timeBase_, guessedRate_);
+    for (const PendingKey& k : pendingKeys_) {
+        int frame = 0;
+        if (k.time != AV_NOPTS_VALUE) {
+            const int64_t shift = k.run == 0 ? 0 : x.runs_[k.run - 1].shift;
+            const auto it = std::lower_bound(t.begin(), t.end(), k.time + shift);
+            frame = static_cast<int>(it - t.begin());
+            if (!k.exact)
+                frame = std::min(frame + 1, x.count_ - 1);  // follows the highest frame before it
+        }
+        x.keys_.push_back({frame, k.seekTime, k.pos});
+    }
 }
 
 FrameIndex ScanFrameIndex(AVFormatContext* format, int stream, const std::function<bool(double)>& progress)

@@ -25,8 +25,10 @@ PicturePtr FrameServer::Get(int frame)
         return cached;
     }
     int key = index_.KeyPointFor(frame);
-    // Going on decoding costs no more than starting again at the key point.
-    bool resume = running_ && !ended_ && last_ < frame && last_ + 1 >= index_.KeyPoints()[key].frame;
+    // Going on decoding costs no more than starting again at the key point, nor than starting at
+    // the beginning of a file that cannot seek.
+    bool resume = running_ && !ended_ && last_ < frame &&
+                  (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
     for (;;) {
         if (!resume)
             StartRun(key);
@@ -37,7 +39,7 @@ PicturePtr FrameServer::Get(int frame)
         const Outcome outcome = RunUntil(frame);
         if (outcome == Outcome::Reached && found_)
             return found_;
-        if (key == 0) {
+        if (key == 0 || fromStart_) {
             if (lastPicture_)
                 return lastPicture_;  // nothing before it can be decoded
             throw Error("Cannot decode frame " + std::to_string(frame) + " of the video");
@@ -72,11 +74,12 @@ void FrameServer::PlaceUnknown(int target)
 
 void FrameServer::StartRun(int key)
 {
-    decoder_.Seek(index_.KeyPoints()[key]);
+    // Where the file cannot seek, decoding starts at its beginning instead.
+    const bool atKey = decoder_.Seek(index_.KeyPoints()[key]);
     ++stats_.seeks;
     running_ = true;
     ended_ = false;
-    fromStart_ = key == 0;
+    fromStart_ = key == 0 || !atKey;
     floor_ = fromStart_ ? 0 : index_.KeyPoints()[key].frame;
     last_ = -1;
     lastPicture_ = nullptr;

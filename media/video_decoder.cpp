@@ -23,24 +23,44 @@ int FindVideoStream(AVFormatContext* format)
 }  // namespace
 
 VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName)
-    : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(AllocPacket())
+    : path_(path), shownName_(shownName), packet_(AllocPacket())
 {
+    OpenInput();
     openedSize_ = format_->pb ? avio_size(format_->pb) : -1;
-    stream_ = FindVideoStream(format_.get());
     if (stream_ < 0) {
         if (!HasAudio())
             throw Error(OpenFailure(shownName, "it holds neither pictures nor sound"));
         return;
     }
-    KeepOnlyStream(format_.get(), stream_);
     const std::string_view name = format_->iformat->name;
     // Timestamp seeks land late in MPEG program streams; seeking to the key packet's byte
     // position is exact there.
     byteSeeks_ = name == "mpeg" || name == "mpegts" || name == "mpegvideo";
+    // After a byte seek the Matroska demuxer finds no packets. Its timestamp seeks may land before
+    // the key frame (at the start of its cluster, or in an earlier run of the same timestamps).
+    matroska_ = name.starts_with("matroska");
+    byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
     // In AVI a picture is known by the chunk that was decoded when it came out, which holds
     // only when one thread decodes.
     const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
     codec_ = OpenDecoder(format_->streams[stream_], threads, shownName);
+}
+
+void VideoDecoder::OpenInput()
+{
+    format_ = OpenFormat(path_, shownName_);
+    stream_ = FindVideoStream(format_.get());
+    if (stream_ >= 0)
+        KeepOnlyStream(format_.get(), stream_);
+}
+
+void VideoDecoder::Reopen()
+{
+    const int stream = stream_;
+    format_.reset();
+    OpenInput();
+    if (stream_ != stream)
+        throw Error("Cannot read video file " + shownName_ + ": it has changed since it was opened");
 }
 
 bool VideoDecoder::HasAudio() const
@@ -74,20 +94,33 @@ FrameIndex VideoDecoder::Scan(const std::function<bool(double)>& progress)
     return index;
 }
 
-void VideoDecoder::Seek(const KeyPoint& key)
+bool VideoDecoder::Seek(const KeyPoint& key)
 {
-    int rc = -1;
-    if (byteSeeks_ && key.pos >= 0)
-        rc = av_seek_frame(format_.get(), stream_, key.pos, AVSEEK_FLAG_BYTE);
-    if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
-        rc = avformat_seek_file(format_.get(), stream_, INT64_MIN, key.seekTime, key.seekTime, 0);
-    if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
-        rc = av_seek_frame(format_.get(), stream_, key.seekTime, AVSEEK_FLAG_BACKWARD);
-    if (rc < 0)
-        rc = av_seek_frame(format_.get(), stream_, std::max<int64_t>(key.pos, 0), AVSEEK_FLAG_BYTE);
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     finished_ = false;
+    int rc = -1;
+    if (!key.fromStart && !seeksFail_) {
+        if (byteSeeks_ && key.pos >= 0)
+            rc = av_seek_frame(format_.get(), stream_, key.pos, AVSEEK_FLAG_BYTE);
+        if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
+            rc = avformat_seek_file(format_.get(), stream_, INT64_MIN, key.seekTime, key.seekTime, 0);
+        if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
+            rc = av_seek_frame(format_.get(), stream_, key.seekTime, AVSEEK_FLAG_BACKWARD);
+        if (rc < 0 && byteSeekFallback_)
+            rc = av_seek_frame(format_.get(), stream_, std::max<int64_t>(key.pos, 0), AVSEEK_FLAG_BYTE);
+        // A file that cannot seek to its first key point cannot seek at all, nor can a Matroska
+        // file that cannot seek to a timestamp (FFmpeg has no index of it).
+        seeksFail_ = rc < 0 && (key.frame == 0 || matroska_);
+    }
+    if (rc >= 0) {
+        // The packets before the key frame's own are of no use.
+        skipBefore_ = matroska_ ? key.pos : -1;
+        return true;
+    }
+    skipBefore_ = -1;
+    Reopen();
+    return false;
 }
 
 bool VideoDecoder::Receive(std::vector<FramePtr>& out)
@@ -118,7 +151,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
             finished_ = true;
             break;
         }
-        const int rc = av_read_frame(format_.get(), packet_.get());
+        const int rc = ReadPacket();
         if (rc < 0) {
             if (CutShort())
                 throw Error("Cannot read video file " + shownName_ + ": it has been cut short since it was opened");
@@ -133,6 +166,18 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
     return false;
 }
 
+int VideoDecoder::ReadPacket()
+{
+    for (;;) {
+        const int rc = av_read_frame(format_.get(), packet_.get());
+        if (rc < 0 || skipBefore_ < 0 || packet_->pos < 0 || packet_->pos >= skipBefore_) {
+            skipBefore_ = -1;
+            return rc;
+        }
+        av_packet_unref(packet_.get());
+    }
+}
+
 bool VideoDecoder::CutShort() const
 {
     const int64_t size = openedSize_ >= 0 ? avio_size(format_->pb) : -1;
@@ -142,7 +187,7 @@ bool VideoDecoder::CutShort() const
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
 {
     for (;;) {
-        if (av_read_frame(format_.get(), packet_.get()) < 0)
+        if (ReadPacket() < 0)
             break;
         const bool video = packet_->stream_index == stream_ && packet_->size > 0;
         const bool key = packet_->flags & AV_PKT_FLAG_KEY;

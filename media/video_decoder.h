@@ -27,8 +27,13 @@ public:
     // Reads the whole video stream once (see ScanFrameIndex), then returns to the start.
     FrameIndex Scan(const std::function<bool(double)>& progress);
 
-    // Starts decoding again at a key point (the decoder is flushed).
-    void Seek(const KeyPoint& key);
+    // Starts decoding again at a key point (the decoder is flushed). Where the file cannot seek
+    // there (FFmpeg keeps no index of a Matroska file without Cues, and byte positions mean
+    // nothing to its demuxer), the file is opened again and decoding starts at its beginning.
+    // Returns false then.
+    bool Seek(const KeyPoint& key);
+    // False once the file has shown that it cannot seek at all.
+    bool CanSeek() const { return !seeksFail_; }
 
     // Decodes until at least one picture comes out and appends it to `out`; at the end of the
     // stream the decoder is drained. Returns false when nothing more will come. Throws Error when
@@ -41,9 +46,16 @@ public:
     void DecodeFirstKeyPicture(std::vector<FramePtr>& out);
 
 private:
+    // Opens the input and finds its video stream, the same way every time.
+    void OpenInput();
+    // Opens the input again, to read it from its beginning.
+    void Reopen();
     bool Receive(std::vector<FramePtr>& out);
+    // The next packet, past those before skipBefore_; av_read_frame's result.
+    int ReadPacket();
     bool CutShort() const;
 
+    std::string path_;
     std::string shownName_;
     FormatPtr format_;
     CodecPtr codec_;
@@ -51,6 +63,10 @@ private:
     int stream_ = -1;
     int64_t openedSize_ = -1;  // bytes of the file when it was opened, -1 when unknown
     bool byteSeeks_ = false;
+    bool byteSeekFallback_ = true;  // a byte seek is worth trying when timestamp seeks fail
+    bool seeksFail_ = false;        // no seek has worked: every run starts at the beginning
+    bool matroska_ = false;
+    int64_t skipBefore_ = -1;       // after a seek: byte position of the key frame's packet
     bool draining_ = false;
     bool finished_ = false;
 };

@@ -1,5 +1,6 @@
 // The frame a player shows is the frame number it reports, in every container kind, at the
 // start, the middle, the end and after any move.
+#include "tests/media/matroska_rewrite.h"
 #include "tests/media/player_test_util.h"
 
 #include <gtest/gtest.h>
@@ -143,10 +144,31 @@ TEST_P(FrameExact, AutoRewindOnlyWhenSwitchedOn)
     ExpectShows(5);
 }
 
+// The Matroska fixtures have the forms that FFmpeg cannot seek in on its own.
+TEST(MatroskaFixtures, HaveNoSeekIndex)
+{
+    struct Case {
+        VideoKind kind;
+        int cues;
+        int clusters;  // 0: more than one
+    };
+    for (const Case& c : {Case{VideoKind::H264Mkv, 1, 0}, Case{VideoKind::H264MkvPipe, 0, 0},
+                          Case{VideoKind::H264MkvJoined, 0, 1}}) {
+        const MatroskaLayout layout = ReadMatroskaLayout(MakeVideoFixture(c.kind, kFrames));
+        EXPECT_EQ(layout.cues, c.cues) << KindName(c.kind);
+        if (c.clusters > 0)
+            EXPECT_EQ(layout.clusters, c.clusters) << KindName(c.kind);
+        else
+            EXPECT_GT(layout.clusters, 1) << KindName(c.kind);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, FrameExact,
                          ::testing::Values(VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi, VideoKind::Mpeg2Ps,
                                            VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::H264Ts,
-                                           VideoKind::HevcMkv),
+                                           VideoKind::HevcMkv, VideoKind::Mpeg1Es, VideoKind::Mpeg2Es,
+                                           VideoKind::H264MkvPipe, VideoKind::H264MkvJoined,
+                                           VideoKind::H264MkvJoinedKeys),
                          [](const auto& info) {
                              std::string name = KindName(info.param);
                              std::replace(name.begin(), name.end(), '-', '_');

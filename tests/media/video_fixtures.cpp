@@ -1,5 +1,7 @@
 #include "tests/media/video_fixtures.h"
 
+#include "tests/media/matroska_rewrite.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,11 @@ KindInfo Info(VideoKind kind)
     case VideoKind::H264Mp4: return {"h264-mp4", "mp4", 250};
     case VideoKind::H264Ts: return {"h264-ts", "ts", 250};
     case VideoKind::HevcMkv: return {"hevc-mkv", "mkv", 50};
+    case VideoKind::Mpeg1Es: return {"mpeg1-es", "mpg", 12};
+    case VideoKind::Mpeg2Es: return {"mpeg2-es", "m2v", 12};
+    case VideoKind::H264MkvPipe: return {"h264-mkv-pipe", "mkv", 250};
+    case VideoKind::H264MkvJoined: return {"h264-mkv-joined", "mkv", 50};
+    case VideoKind::H264MkvJoinedKeys: return {"h264-mkv-joined-keys", "mkv", 50};
     case VideoKind::SoundOnly: return {"sound", "wav", 0};
     }
     return {"?", "bin", 0};
@@ -58,12 +65,14 @@ void DrawPicture(std::vector<unsigned char>& y, int w, int h, int n)
     }
 }
 
-// Runs a tool; with `frames` > 0 it gets that many raw YUV 4:2:0 pictures on its input.
-void Run(const QString& program, const QStringList& args, int frames = 0, int w = 0, int h = 0)
+// Runs a tool; with `frames` > 0 it gets that many raw YUV 4:2:0 pictures on its input, numbered
+// from `first`. What it writes to its output goes to `output`.
+void Run(const QString& program, const QStringList& args, int frames = 0, int w = 0, int h = 0, int first = 0,
+         const QString& output = QProcess::nullDevice())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(output);
     p.start(program, args);
     if (!p.waitForStarted(-1))
         throw std::runtime_error("cannot start " + program.toStdString());
@@ -71,7 +80,7 @@ void Run(const QString& program, const QStringList& args, int frames = 0, int w 
         std::vector<unsigned char> y(static_cast<size_t>(w) * h);
         const QByteArray chroma(2 * (w / 2) * (h / 2), char(128));
         for (int n = 0; n < frames; ++n) {
-            DrawPicture(y, w, h, n);
+            DrawPicture(y, w, h, first + n);
             p.write(reinterpret_cast<const char*>(y.data()), static_cast<qint64>(y.size()));
             p.write(chroma);
             while (p.bytesToWrite() > 8 * 1024 * 1024)
@@ -183,6 +192,39 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
         args += {"-f", "matroska", tmp};
         Run("ffmpeg", args, frames, o.width, o.height);
         break;
+    case VideoKind::Mpeg1Es:
+    case VideoKind::Mpeg2Es: {
+        const bool one = kind == VideoKind::Mpeg1Es;
+        args += {"-c:v", one ? "mpeg1video" : "mpeg2video", "-bf", "2", "-g", g, "-q:v", "2", "-sc_threshold", "1000000000",
+                 "-an", "-f", one ? "mpeg1video" : "mpeg2video", tmp};
+        Run("ffmpeg", args, frames, o.width, o.height);
+        break;
+    }
+    case VideoKind::H264MkvPipe:
+        args += x264;
+        if (o.sound)
+            args += {"-c:a", "aac", "-b:a", "64k"};
+        // Large limits: the muxer still starts a cluster at each key frame.
+        args += {"-f", "matroska", "-cluster_size_limit", "1000000000", "-cluster_time_limit", "1000000000", "pipe:1"};
+        Run("ffmpeg", args, frames, o.width, o.height, 0, tmp);
+        break;
+    case VideoKind::H264MkvJoined:
+    case VideoKind::H264MkvJoinedKeys: {
+        // Two recordings of half the pictures each, the second going on where the first ended.
+        std::vector<std::string> pieces;
+        for (int piece = 0; piece < 2; ++piece) {
+            const int first = piece * (frames / 2);
+            const int count = piece == 0 ? frames / 2 : frames - frames / 2;
+            const QString part = tmp + QString(".part%1").arg(piece);
+            Run("ffmpeg", common + RawInput(o.width, o.height, o.fps) + x264 + QStringList{"-f", "matroska", "pipe:1"},
+                count, o.width, o.height, first, part);
+            pieces.push_back(part.toStdString());
+        }
+        JoinIntoOneCluster(pieces, tmp.toStdString(), kind == VideoKind::H264MkvJoinedKeys);
+        for (const std::string& part : pieces)
+            QFile::remove(QString::fromStdString(part));
+        break;
+    }
     case VideoKind::SoundOnly:
         Run("ffmpeg", common + ToneInput(seconds) + QStringList{"-f", "wav", tmp});
         break;

@@ -22,6 +22,13 @@ enum class VideoKind {
     H264Mp4,        // the same in MP4
     H264Ts,         // the same in an MPEG transport stream
     HevcMkv,        // HEVC in Matroska, GOP of 50
+    Mpeg1Es,        // raw MPEG-1 video .mpg (no program stream), 2 B-frames, GOPs of 12
+    Mpeg2Es,        // raw MPEG-2 video .m2v, 2 B-frames, open GOPs of 12
+    H264MkvPipe,    // H.264 Matroska written to a pipe: no Cues, GOP of 250
+    H264MkvJoined,  // two such recordings (GOP of 50) in one Cluster of unknown size, as a recorder
+                    // leaves them: no Cues, blocks not marked as key frames, and the timestamps
+                    // start again at 0 where the second one begins
+    H264MkvJoinedKeys,  // the same with the key frames marked: FFmpeg seeks, to ambiguous timestamps
     SoundOnly,      // a WAV file with a tone and no picture
 };
 
