@@ -37,10 +37,11 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
     // Timestamp seeks land late in MPEG program streams; seeking to the key packet's byte
     // position is exact there.
     byteSeeks_ = name == "mpeg" || name == "mpegts" || name == "mpegvideo";
+    timedPackets_ = name.rfind("matroska", 0) == 0 || name.rfind("mov", 0) == 0;
     // In AVI a picture is known by the chunk that was decoded when it came out, which holds
     // only when one thread decodes.
     const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
-    codec_ = OpenDecoder(format_->streams[stream_], threads, shownName);
+    codec_ = OpenDecoder(format_->streams[stream_], threads, shownName, pool_.get());
 }
 
 bool VideoDecoder::HasAudio() const
@@ -88,6 +89,24 @@ void VideoDecoder::Seek(const KeyPoint& key)
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     finished_ = false;
+    skipBefore_ = -std::numeric_limits<double>::infinity();
+    codec_->skip_frame = AVDISCARD_DEFAULT;
+}
+
+bool VideoDecoder::SkipUnreferencedBefore(double seconds)
+{
+    if (!timedPackets_)
+        return false;
+    skipBefore_ = seconds;
+    return true;
+}
+
+void VideoDecoder::ChooseSkipping(const AVPacket& packet)
+{
+    if (packet.pts == AV_NOPTS_VALUE)
+        skipBefore_ = -std::numeric_limits<double>::infinity();  // the rest cannot be told apart
+    const double seconds = static_cast<double>(packet.pts) * av_q2d(format_->streams[stream_]->time_base);
+    codec_->skip_frame = packet.pts != AV_NOPTS_VALUE && seconds < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 bool VideoDecoder::Receive(std::vector<FramePtr>& out)
@@ -126,8 +145,11 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
             draining_ = true;
             continue;
         }
-        if (packet_->stream_index == stream_ && packet_->size > 0)
+        if (packet_->stream_index == stream_ && packet_->size > 0) {
+            if (skipBefore_ > -std::numeric_limits<double>::infinity())
+                ChooseSkipping(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());  // a damaged packet is skipped
+        }
         av_packet_unref(packet_.get());
     }
     return false;
