@@ -4,6 +4,8 @@
 // - forward steps: 200 from the middle;
 // - jumps of 1000 frames, alternately forward and back, with the cache as it comes (default
 //   budget) and with no cache at all (every jump decodes).
+// Each is timed twice: on the wall clock, and in the process's CPU time (all its threads), which
+// tells the work done when other programs share the machine.
 // With CUEMENDER_LONG_FILES=1 it also makes 2-hour copies of the two files in the temporary
 // directory (stream-copied many times over) and reports, for each: Open against a demux-only
 // scan, the index's memory per frame, the resident memory after stepping through 10,000 frames,
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,12 +87,26 @@ Spread SpreadOf(std::vector<double> v)
     return {at(0.5), at(0.99), v.back()};
 }
 
-void Report(benchmark::State& state, const std::string& what, const std::vector<double>& times)
+struct Times {
+    std::vector<double> wall, cpu;
+};
+
+void Report(benchmark::State& state, const std::string& what, const Times& times)
 {
-    const Spread s = SpreadOf(times);
+    const Spread s = SpreadOf(times.wall), c = SpreadOf(times.cpu);
     state.counters[what + "_med_ms"] = s.median;
     state.counters[what + "_p99_ms"] = s.p99;
     state.counters[what + "_max_ms"] = s.slowest;
+    state.counters[what + "_cpu_med_ms"] = c.median;
+    state.counters[what + "_cpu_p99_ms"] = c.p99;
+    state.counters[what + "_cpu_max_ms"] = c.slowest;
+}
+
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void OpenPath(MediaPlayer& player, const std::string& path)
@@ -108,8 +125,16 @@ double Timed(Command command)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+template <typename Command>
+void Timed(Command command, Times& times)
+{
+    const double cpu = CpuMs();
+    times.wall.push_back(Timed(command));
+    times.cpu.push_back(CpuMs() - cpu);
+}
+
 struct StepTimes {
-    std::vector<double> back, forward, jump, jumpUncached;
+    Times back, forward, jump, jumpUncached;
 };
 
 // One round on a freshly opened player.
@@ -123,12 +148,12 @@ void StepRound(const std::string& path, StepTimes& times)
         player.Step();
         player.SetFrames(1);
         for (int i = 0; i < 200; ++i)
-            times.back.push_back(Timed([&] { player.Back(); }));
+            Timed([&] { player.Back(); }, times.back);
         player.SetFrames(middle - player.Position());
         player.Step();
         player.SetFrames(1);
         for (int i = 0; i < 200; ++i)
-            times.forward.push_back(Timed([&] { player.Step(); }));
+            Timed([&] { player.Step(); }, times.forward);
     }
     for (const bool cached : {true, false}) {
         MediaPlayer player;
@@ -139,7 +164,7 @@ void StepRound(const std::string& path, StepTimes& times)
         player.Step();
         for (int i = 0; i < 20; ++i) {
             player.SetFrames(1000 + i % 7);  // land anywhere in a group
-            (cached ? times.jump : times.jumpUncached).push_back(Timed([&] { i % 2 == 0 ? player.Step() : player.Back(); }));
+            Timed([&] { i % 2 == 0 ? player.Step() : player.Back(); }, cached ? times.jump : times.jumpUncached);
         }
     }
 }
