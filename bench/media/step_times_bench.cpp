@@ -240,12 +240,13 @@ void BM_LongFile(benchmark::State& state)
         {
             media::VideoDecoder decoder(path, path);
             malloc_trim(0);
-            const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+            // What the demuxer indexes for itself (AVI reads its index when it opens) is not counted.
+            const double before = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd);
             const media::FrameIndex index = decoder.Scan({});
             malloc_trim(0);
-            const size_t after = mallinfo2().uordblks + mallinfo2().hblkhd;
+            const double after = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd);
             frames = index.Count();
-            indexBytesPerFrame = static_cast<double>(after - before) / std::max(1, index.Count());
+            indexBytesPerFrame = (after - before) / std::max(1, index.Count());
         }
         {
             MediaPlayer player;
