@@ -98,15 +98,23 @@ bool VideoDecoder::SkipUnreferencedBefore(double seconds)
     if (!timedPackets_)
         return false;
     skipBefore_ = seconds;
+    latestPacket_ = -std::numeric_limits<double>::infinity();
     return true;
 }
 
 void VideoDecoder::ChooseSkipping(const AVPacket& packet)
 {
-    if (packet.pts == AV_NOPTS_VALUE)
-        skipBefore_ = -std::numeric_limits<double>::infinity();  // the rest cannot be told apart
     const double seconds = static_cast<double>(packet.pts) * av_q2d(format_->streams[stream_]->time_base);
-    codec_->skip_frame = packet.pts != AV_NOPTS_VALUE && seconds < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+    // Packets come in decoding order, a few frames out of presentation order at most. A packet
+    // without a time, or a clock that starts again, leaves nothing to go by; well past the
+    // limit there is nothing left to skip.
+    if (packet.pts == AV_NOPTS_VALUE || seconds < latestPacket_ - 1.0 || seconds > skipBefore_ + 1.0) {
+        skipBefore_ = -std::numeric_limits<double>::infinity();
+        codec_->skip_frame = AVDISCARD_DEFAULT;
+        return;
+    }
+    latestPacket_ = std::max(latestPacket_, seconds);
+    codec_->skip_frame = seconds < skipBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 bool VideoDecoder::Receive(std::vector<FramePtr>& out)

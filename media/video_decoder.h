@@ -64,6 +64,7 @@ private:
     bool byteSeeks_ = false;
     bool timedPackets_ = false;  // every packet carries its presentation time
     double skipBefore_ = -std::numeric_limits<double>::infinity();
+    double latestPacket_ = -std::numeric_limits<double>::infinity();  // while skipping
     bool draining_ = false;
     bool finished_ = false;
 };
