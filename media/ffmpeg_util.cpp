@@ -1,5 +1,7 @@
 #include "media/ffmpeg_util.h"
 
+#include "media/picture_pool.h"
+
 #include "common/error.h"
 
 #include <filesystem>
@@ -62,7 +64,7 @@ FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
     return format;
 }
 
-CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName)
+CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName, PicturePool* pool)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr)
@@ -75,6 +77,8 @@ CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& sho
         throw Error(OpenFailure(shownName, AvErrorText(rc)));
     context->pkt_timebase = stream->time_base;
     context->thread_count = threads;
+    if (pool != nullptr)
+        pool->Install(context.get());
     rc = avcodec_open2(context.get(), codec, nullptr);
     if (rc < 0)
         throw Error(OpenFailure(shownName, AvErrorText(rc)));

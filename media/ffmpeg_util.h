@@ -14,6 +14,8 @@ extern "C" {
 
 namespace cuemender::media {
 
+class PicturePool;
+
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
@@ -51,8 +53,9 @@ std::string AvErrorText(int code);
 // Opens a file and reads its stream information. Throws Error("Cannot open video file NAME: ...").
 FormatPtr OpenFormat(const std::string& path, const std::string& shownName);
 
-// A decoder for one stream, opened. threads: 0 lets FFmpeg choose.
-CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName);
+// A decoder for one stream, opened. threads: 0 lets FFmpeg choose. `pool`, when given, supplies
+// the memory of its pictures and must outlive the decoder.
+CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName, PicturePool* pool = nullptr);
 
 // Makes the demuxer skip every stream but `stream`.
 void KeepOnlyStream(AVFormatContext* format, int stream);

@@ -42,6 +42,12 @@ void FrameCache::SetFocus(int frame)
     focus_ = frame;
 }
 
+int FrameCache::Focus() const
+{
+    std::lock_guard lock(mutex_);
+    return focus_;
+}
+
 void FrameCache::Put(int frame, const PicturePtr& picture)
 {
     std::lock_guard lock(mutex_);

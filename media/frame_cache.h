@@ -28,6 +28,7 @@ public:
     std::size_t Count() const;      // frames held
 
     void SetFocus(int frame);
+    int Focus() const;
     // Keeps a picture unless everything already held is nearer the focus.
     void Put(int frame, const PicturePtr& picture);
     PicturePtr Get(int frame) const;

@@ -44,6 +44,8 @@ public:
 
     // The frame a decoded picture is, from its timestamps; -1 when they do not tell.
     int FrameOfPicture(const AVFrame& picture) const;
+    // The timestamps start again midway (recordings joined): they do not order the whole file.
+    bool TimesStartAgain() const { return !runs_.empty(); }
 
     // Presentation time of a frame, in seconds on the file's clock, and the length of one frame.
     double SecondsOfFrame(int frame) const;

@@ -30,8 +30,16 @@ PicturePtr FrameServer::Get(int frame)
     bool resume = running_ && !ended_ && last_ < frame &&
                   (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
     for (;;) {
-        if (!resume)
+        if (!resume) {
             StartRun(key);
+            const int kept = FirstKept(index_.KeyPoints()[key].frame, frame);
+            // Skipping goes by the packets' times, which must order the file for that; and a
+            // file read from its beginning instead of the key point has more before the frame.
+            const bool atKey = key == 0 || !fromStart_;
+            if (kept > floor_ && atKey && !index_.TimesStartAgain() &&
+                decoder_.SkipUnreferencedBefore((index_.SecondsOfFrame(kept - 1) + index_.SecondsOfFrame(kept)) / 2))
+                skippedBelow_ = kept;
+        }
         streaming_ = resume;
         resume = false;
         target_ = frame;
@@ -85,6 +93,17 @@ void FrameServer::StartRun(int key)
     lastPicture_ = nullptr;
     unknown_.clear();
     streamed_.clear();
+    skippedBelow_ = floor_;
+}
+
+int FrameServer::FirstKept(int key, int target) const
+{
+    if (pictureBytes_ == 0)
+        return key;  // nothing known of the pictures yet
+    const long held = static_cast<long>(cache_.Budget() / pictureBytes_);
+    // The cache keeps what is nearest its focus; the frame asked for is always kept.
+    const long first = static_cast<long>(cache_.Focus()) - held;
+    return static_cast<int>(std::clamp<long>(first, key, target));
 }
 
 FrameServer::Outcome FrameServer::RunUntil(int frame)
@@ -153,8 +172,9 @@ bool FrameServer::Accept(int frame, const PicturePtr& picture, int target)
         for (int f = fromStart_ ? 0 : frame; f < frame; ++f)
             Keep(f, picture);
     } else {
-        // Slots without a picture of their own (empty AVI chunks) show the previous one again.
-        for (int f = last_ + 1; f < frame; ++f)
+        // Slots without a picture of their own (empty AVI chunks) show the previous one again;
+        // skipped pictures are simply not there.
+        for (int f = std::max(last_ + 1, skippedBelow_); f < frame; ++f)
             Keep(f, lastPicture_);
     }
     Keep(frame, picture);
@@ -165,6 +185,7 @@ bool FrameServer::Accept(int frame, const PicturePtr& picture, int target)
 
 void FrameServer::Keep(int frame, const PicturePtr& picture)
 {
+    pictureBytes_ = picture->Bytes();
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);

@@ -10,6 +10,11 @@
 // last few frames: filling the whole budget would cost each step a write to cold memory, and a
 // step back further than that decodes the group once and keeps it.
 //
+// Pictures of a run that the cache would not keep (farther from its focus than its budget holds)
+// and that no other picture refers to are not decoded at all, where the container allows it
+// (see VideoDecoder::SkipUnreferencedBefore): a jump decodes little more than the reference
+// pictures up to its frame.
+//
 // The cache's focus is left to the caller. A long decode asks `cancelled` between packets and
 // gives up with Superseded when it says so; the run stays where it was and can be resumed.
 
@@ -58,6 +63,8 @@ private:
     // At the end of decoding: places the pictures nothing identified, after the last one.
     void PlaceUnknown(int target);
     void Keep(int frame, const PicturePtr& picture);
+    // Frames before the returned one, in a run from `key` to `target`, would not stay in the cache.
+    int FirstKept(int key, int target) const;
 
     VideoDecoder& decoder_;
     const FrameIndex& index_;
@@ -77,6 +84,8 @@ private:
     std::deque<int> streamed_;       // frames kept while streaming, oldest first
     int target_ = -1;
     PicturePtr found_;
+    int skippedBelow_ = 0;            // frames of the run before it may have been skipped
+    std::size_t pictureBytes_ = 0;  // the size of the last picture decoded
 };
 
 }  // namespace cuemender::media

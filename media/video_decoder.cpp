@@ -40,10 +40,11 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
     // the key frame (at the start of its cluster, or in an earlier run of the same timestamps).
     matroska_ = name.starts_with("matroska");
     byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
+    timedPackets_ = matroska_ || name.starts_with("mov");
     // In AVI a picture is known by the chunk that was decoded when it came out, which holds
     // only when one thread decodes.
     const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
-    codec_ = OpenDecoder(format_->streams[stream_], threads, shownName);
+    codec_ = OpenDecoder(format_->streams[stream_], threads, shownName, pool_.get());
 }
 
 void VideoDecoder::OpenInput()
@@ -99,6 +100,8 @@ bool VideoDecoder::Seek(const KeyPoint& key)
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     finished_ = false;
+    unreferencedBefore_ = -std::numeric_limits<double>::infinity();
+    codec_->skip_frame = AVDISCARD_DEFAULT;
     int rc = -1;
     if (!key.fromStart && !seeksFail_) {
         if (byteSeeks_ && key.pos >= 0)
@@ -121,6 +124,30 @@ bool VideoDecoder::Seek(const KeyPoint& key)
     skipBefore_ = -1;
     Reopen();
     return false;
+}
+
+bool VideoDecoder::SkipUnreferencedBefore(double seconds)
+{
+    if (!timedPackets_)
+        return false;
+    unreferencedBefore_ = seconds;
+    latestPacket_ = -std::numeric_limits<double>::infinity();
+    return true;
+}
+
+void VideoDecoder::ChooseSkipping(const AVPacket& packet)
+{
+    const double seconds = static_cast<double>(packet.pts) * av_q2d(format_->streams[stream_]->time_base);
+    // Packets come in decoding order, a few frames out of presentation order at most. A packet
+    // without a time, or a clock that starts again, leaves nothing to go by; well past the
+    // limit there is nothing left to skip.
+    if (packet.pts == AV_NOPTS_VALUE || seconds < latestPacket_ - 1.0 || seconds > unreferencedBefore_ + 1.0) {
+        unreferencedBefore_ = -std::numeric_limits<double>::infinity();
+        codec_->skip_frame = AVDISCARD_DEFAULT;
+        return;
+    }
+    latestPacket_ = std::max(latestPacket_, seconds);
+    codec_->skip_frame = seconds < unreferencedBefore_ ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
 }
 
 bool VideoDecoder::Receive(std::vector<FramePtr>& out)
@@ -159,8 +186,11 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
             draining_ = true;
             continue;
         }
-        if (packet_->stream_index == stream_ && packet_->size > 0)
+        if (packet_->stream_index == stream_ && packet_->size > 0) {
+            if (unreferencedBefore_ > -std::numeric_limits<double>::infinity())
+                ChooseSkipping(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());  // a damaged packet is skipped
+        }
         av_packet_unref(packet_.get());
     }
     return false;

@@ -4,8 +4,11 @@
 
 #include "media/ffmpeg_util.h"
 #include "media/frame_index.h"
+#include "media/picture_pool.h"
 
 #include <functional>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,12 @@ public:
     // the file has been cut short since it was opened (its frames are gone, not at their end).
     bool Decode(std::vector<FramePtr>& out);
 
+    // Until the next Seek, pictures that no other picture refers to (most B-frames) are not
+    // decoded, and do not come out, when their packets are timed before `seconds` on the file's
+    // clock. Only in containers whose every packet carries its presentation time (Matroska, MP4);
+    // returns false, and skips nothing, elsewhere.
+    bool SkipUnreferencedBefore(double seconds);
+
     // Right after a Seek: decodes the packets up to the first key frame and drains the decoder,
     // so that the key frame's picture comes out without waiting for the pictures after it.
     // Decoding needs a Seek afterwards.
@@ -54,10 +63,12 @@ private:
     // The next packet, past those before skipBefore_; av_read_frame's result.
     int ReadPacket();
     bool CutShort() const;
+    void ChooseSkipping(const AVPacket& packet);
 
     std::string path_;
     std::string shownName_;
     FormatPtr format_;
+    std::unique_ptr<PicturePool> pool_ = std::make_unique<PicturePool>();  // outlives codec_
     CodecPtr codec_;
     PacketPtr packet_;
     int stream_ = -1;
@@ -67,6 +78,9 @@ private:
     bool seeksFail_ = false;        // no seek has worked: every run starts at the beginning
     bool matroska_ = false;
     int64_t skipBefore_ = -1;       // after a seek: byte position of the key frame's packet
+    bool timedPackets_ = false;  // every packet carries its presentation time
+    double unreferencedBefore_ = -std::numeric_limits<double>::infinity();
+    double latestPacket_ = -std::numeric_limits<double>::infinity();  // while skipping
     bool draining_ = false;
     bool finished_ = false;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// Memory for a decoder's pictures, kept and handed out again. A picture that leaves the cache
+// gives its memory back to the pool and the next picture decoded reuses it, across seeks and
+// flushes, so decoding a group once the cache has filled touches no fresh pages. Large pictures
+// come from 2 MiB-aligned slabs that the kernel may back with huge pages: the first fill of the
+// cache then costs a few hundred page faults instead of tens of thousands.
+//
+// The pool lives as long as its last picture: pictures may outlive the pool's owner.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <cstddef>
+#include <mutex>
+
+namespace cuemender::media {
+
+class PicturePool {
+public:
+    PicturePool() = default;
+    ~PicturePool();
+    PicturePool(const PicturePool&) = delete;
+    PicturePool& operator=(const PicturePool&) = delete;
+
+    // Makes `codec` take its pictures from this pool; call before avcodec_open2. Decoders that
+    // cannot use outside memory, and pixel formats with a palette, keep FFmpeg's own buffers.
+    void Install(AVCodecContext* codec);
+
+private:
+    static int GetBuffer(AVCodecContext* codec, AVFrame* frame, int flags);
+    AVBufferRef* Take(std::size_t bytes);
+
+    std::mutex mutex_;
+    AVBufferPool* pool_ = nullptr;  // blocks of blockBytes_ each
+    std::size_t blockBytes_ = 0;
+};
+
+}  // namespace cuemender::media

@@ -1,0 +1,115 @@
+// A picture reached by a jump is the very picture reached by stepping to it, pixel for pixel,
+// although a jump leaves out the pictures it will not keep; and what the cache holds after
+// jumps is right for every frame it holds.
+#include "media/frame_cache.h"
+#include "media/frame_server.h"
+#include "media/video_decoder.h"
+#include "tests/media/video_fixtures.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cuemender::test {
+namespace {
+
+constexpr int kFrames = 1100;
+
+// The visible pixels of every plane, hashed.
+uint64_t PixelsOf(const media::Picture& picture)
+{
+    const AVFrame& f = picture.frame();
+    const auto format = static_cast<AVPixelFormat>(f.format);
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    uint64_t hash = 1469598103934665603ull;
+    for (int plane = 0; plane < av_pix_fmt_count_planes(format); ++plane) {
+        const bool chroma = plane == 1 || plane == 2;
+        const int rows = chroma ? AV_CEIL_RSHIFT(f.height, d->log2_chroma_h) : f.height;
+        const int bytes = av_image_get_linesize(format, f.width, plane);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < bytes; ++x)
+                hash = (hash ^ f.data[plane][y * f.linesize[plane] + x]) * 1099511628211ull;
+    }
+    return hash;
+}
+
+struct Server {
+    explicit Server(const std::string& path, std::size_t budget)
+        : decoder(path, path), index(decoder.Scan({})), cache(budget), server(decoder, index, cache)
+    {
+    }
+    media::PicturePtr Get(int frame)
+    {
+        cache.SetFocus(frame);
+        return server.Get(frame);
+    }
+    media::VideoDecoder decoder;
+    media::FrameIndex index;
+    media::FrameCache cache;
+    media::FrameServer server;
+};
+
+class JumpPictures : public ::testing::TestWithParam<VideoKind> {};
+
+TEST_P(JumpPictures, SameAsSteppedToWhateverTheCacheKeeps)
+{
+    const std::string path = MakeVideoFixture(GetParam(), kFrames);
+    std::vector<uint64_t> stepped;
+    {
+        Server stepper(path, media::FrameCache::kDefaultBudget);
+        for (int f = 0; f < stepper.index.Count(); ++f)
+            stepped.push_back(PixelsOf(*stepper.Get(f)));
+    }
+    const int last = static_cast<int>(stepped.size()) - 1;
+    // Ends and starts of groups, their middles, forward and back.
+    const std::vector<int> targets{last, 900, 760, 499, 501, 249, 250, 251, 1000, 24, 12, 620, 3, last - 1};
+    for (const int held : {0, 1, 12, 60}) {
+        SCOPED_TRACE("pictures the cache holds: " + std::to_string(held));
+        Server jumper(path, 0);
+        const std::size_t bytes = jumper.Get(0)->Bytes();
+        jumper.cache.SetBudget(held * bytes);
+        for (const int target : targets) {
+            ASSERT_EQ(PixelsOf(*jumper.Get(target)), stepped[target]) << "jump to " << target;
+            for (int f = 0; f <= last; ++f) {
+                if (const media::PicturePtr kept = jumper.cache.Get(f)) {
+                    ASSERT_EQ(PixelsOf(*kept), stepped[f]) << "frame " << f << " held after the jump to " << target;
+                }
+            }
+        }
+    }
+}
+
+// Where the container times every packet, a jump into a group decodes fewer pictures than the
+// frames between its key picture and the frame asked for.
+TEST(JumpPictures, LeavesOutUnreferencedPicturesItWillNotKeep)
+{
+    for (const VideoKind kind : {VideoKind::H264Mkv, VideoKind::H264Mp4}) {
+        Server jumper(MakeVideoFixture(kind, kFrames), 0);
+        jumper.Get(0);
+        const long before = jumper.server.stats().decoded;
+        jumper.Get(499);
+        EXPECT_LT(jumper.server.stats().decoded - before, 200) << KindName(kind);  // 250 frames from the key
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKinds, JumpPictures,
+                         ::testing::Values(VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi, VideoKind::Mpeg2Ps,
+                                           VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::H264Ts,
+                                           VideoKind::HevcMkv, VideoKind::Mpeg2Es, VideoKind::H264MkvPipe,
+                                           VideoKind::H264MkvJoined, VideoKind::H264MkvJoinedKeys),
+                         [](const auto& info) {
+                             std::string name = KindName(info.param);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace cuemender::test
