@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace cuemender::media {
 
@@ -17,20 +18,29 @@ FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCa
 {
 }
 
+PicturePtr FrameServer::Cached(int frame)
+{
+    frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
+    PicturePtr cached = cache_.Get(frame);
+    if (cached)
+        ++stats_.cacheHits;
+    return cached;
+}
+
 PicturePtr FrameServer::Get(int frame)
 {
     frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
-    if (PicturePtr cached = cache_.Get(frame)) {
-        ++stats_.cacheHits;
+    if (PicturePtr cached = Cached(frame))
         return cached;
-    }
+    // A run begun by Fill keeps what it decodes: those frames are the ones work ahead was for.
+    const bool keepAll = std::exchange(filledRun_, false);
     int key = index_.KeyPointFor(frame);
     // Going on decoding costs no more than starting again at the key point.
     bool resume = running_ && !ended_ && last_ < frame && last_ + 1 >= index_.KeyPoints()[key].frame;
     for (;;) {
         if (!resume)
             StartRun(key);
-        streaming_ = resume;
+        streaming_ = resume && !keepAll;
         resume = false;
         target_ = frame;
         found_ = nullptr;
@@ -44,6 +54,44 @@ PicturePtr FrameServer::Get(int frame)
         }
         --key;  // the seek landed after the frame, or gave nothing: start earlier
     }
+}
+
+void FrameServer::Fill(int first, int last, int stopWhenRefused)
+{
+    const int count = index_.Count();
+    if (count == 0)
+        return;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, first, count - 1);
+    int key = index_.KeyPointFor(first);
+    bool resume = running_ && !ended_ && last_ < last && last_ + 1 >= index_.KeyPoints()[key].frame;
+    filledRun_ = true;
+    stopWhenRefused_ = stopWhenRefused;
+    refused_ = false;
+    struct Done {
+        FrameServer* server;
+        ~Done()
+        {
+            server->stopWhenRefused_ = -1;
+            server->refused_ = false;
+        }
+    } done{this};
+    for (;;) {
+        if (!resume)
+            StartRun(key);
+        streaming_ = false;
+        resume = false;
+        target_ = -1;
+        found_ = nullptr;
+        // The frames up to `first` tell whether the seek went too far, as in Get.
+        if (RunUntil(first) != Outcome::Passed)
+            break;
+        if (key == 0)
+            return;
+        --key;
+    }
+    if (!ended_)
+        RunUntil(last);
 }
 
 PicturePtr FrameServer::First()
@@ -87,7 +135,7 @@ void FrameServer::StartRun(int key)
 FrameServer::Outcome FrameServer::RunUntil(int frame)
 {
     std::vector<FramePtr> pictures;
-    while (last_ < frame) {
+    while (last_ < frame && !refused_) {
         if (cancelled_ && cancelled_())
             throw Superseded{};
         pictures.clear();
@@ -165,6 +213,8 @@ void FrameServer::Keep(int frame, const PicturePtr& picture)
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
+    if (stopWhenRefused_ >= 0 && frame >= stopWhenRefused_ && !cache_.Contains(frame))
+        refused_ = true;
     if (streaming_) {
         streamed_.push_back(frame);
         while (streamed_.size() > kStreamedFramesKept) {

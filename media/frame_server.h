@@ -39,6 +39,18 @@ public:
     // decoded (the decoder does not wait for the pictures after it). The next Get starts afresh.
     PicturePtr First();
 
+    // Work ahead: decodes frames `first` to `last` into the cache without returning a picture,
+    // going on with the current run when it can, else from the key point before `first`. Every
+    // frame decoded is offered to the cache, none dropped as when streaming; it stops once the
+    // cache refuses a frame from `stopWhenRefused` on (a frame it would not keep is not worth
+    // decoding past). Cancelled like Get. A Get that goes on with a run begun here keeps its
+    // frames too. Throws Error when the file cannot give the pictures.
+    void Fill(int first, int last, int stopWhenRefused);
+
+    // The picture of `frame` when the cache holds it, counted as a hit; safe from any thread
+    // while another one decodes.
+    PicturePtr Cached(int frame);
+
     // Counters for tests and benchmarks, readable from any thread.
     struct Stats {
         std::atomic<long> decoded{0};  // pictures out of the decoder
@@ -75,6 +87,9 @@ private:
     std::vector<FramePtr> unknown_;  // pictures the index could not place yet
     bool streaming_ = false;         // decoding on for a frame after the last one
     std::deque<int> streamed_;       // frames kept while streaming, oldest first
+    bool filledRun_ = false;         // the run was last taken on by Fill
+    int stopWhenRefused_ = -1;       // while filling: a refusal from this frame on ends it
+    bool refused_ = false;
     int target_ = -1;
     PicturePtr found_;
 };

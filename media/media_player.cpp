@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "media/audio_output.h"
 #include "media/audio_source.h"
+#include "media/decode_ahead.h"
 #include "media/display_painter.h"
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
@@ -37,6 +38,7 @@ struct OpenMedia {
     std::string path;       // for FFmpeg
     std::string shownName;  // for messages
     std::unique_ptr<PictureSource> pictures;  // null without picture
+    std::unique_ptr<DecodeAhead> ahead;       // null without picture, or when switched off
     bool hasAudio = false;
     int length = 0;
 
@@ -72,6 +74,7 @@ public:
     int32_t frames = 0;
     bool notify = false;
     bool autoRewind = true;
+    bool decodeAhead = true;
     DisplayPainter painter;
     QRect displayRect;
     QSize naturalSize;
@@ -193,9 +196,22 @@ public:
         const PicturePtr picture = media->pictures->Get(frame);
         if (!picture)
             return;  // superseded
+        if (media->ahead && target != position)
+            media->ahead->Follow(frame, target < position ? Direction::Back : Direction::Forward);
         position = target;
         painter.SetPicture(picture);
         painter.Repaint();
+    }
+
+    // Decoding ahead is there for an open picture while it is switched on.
+    void UpdateAhead()
+    {
+        if (!media)
+            return;
+        if (!media->pictures || !decodeAhead)
+            media->ahead.reset();
+        else if (!media->ahead)
+            media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache);
     }
 
     void CloseMedia()
@@ -244,6 +260,8 @@ public:
 
     void StartPlayback()
     {
+        if (media->ahead)
+            media->ahead->Stop();
         Playback::Setup s;
         s.pictures = media->pictures.get();
         s.focus = [this](int frame) { cache.SetFocus(frame); };
@@ -289,6 +307,7 @@ void MediaPlayer::Open()
     d->CloseMedia();
     QSize natural;
     d->media = d->OpenFile(natural);  // on failure nothing is open and the request stays pending
+    d->UpdateAhead();
     const bool request = d->TakeRequest();
     d->position = 0;
     d->frames = d->media->length / 10;
@@ -438,6 +457,13 @@ QImage MediaPlayer::CurrentPicture() const
     return converter.Convert(*shown, shown->NaturalSize());
 }
 
+void MediaPlayer::SetDecodeAhead(bool on)
+{
+    d->decodeAhead = on;
+    d->UpdateAhead();
+}
+bool MediaPlayer::DecodeAhead() const { return d->decodeAhead; }
+
 void MediaPlayer::SetCacheBudget(std::size_t bytes) { d->cache.SetBudget(bytes); }
 std::size_t MediaPlayer::CacheBudget() const { return d->cache.Budget(); }
 
@@ -449,6 +475,11 @@ MediaPlayer::Stats MediaPlayer::MediaStats() const
         s.decoded = f.decoded;
         s.seeks = f.seeks;
         s.cacheHits = f.cacheHits;
+    }
+    if (d->media && d->media->ahead) {
+        const media::DecodeAhead::Stats& a = d->media->ahead->stats();
+        s.aheadDecoded = a.decoded;
+        s.aheadBusy = a.busy;
     }
     s.cacheBytes = d->cache.Bytes();
     s.cachePeakBytes = d->cache.PeakBytes();

@@ -32,6 +32,14 @@ public:
     // Supersedes the request under way, if any.
     void Cancel() { ++version_; }
 
+    // Work ahead (see FrameServer::Fill) on behalf of the request numbered `asOf` (Version() when
+    // it was planned): it waits its turn like a request, but never supersedes one; any newer
+    // request or Cancel stops it between two packets. Returns false when it was stopped; adds
+    // the pictures it decoded to `decoded`.
+    bool Fill(int first, int last, int stopWhenRefused, uint64_t asOf, long& decoded);
+    // The number of the latest request.
+    uint64_t Version() const { return version_; }
+
     const FrameServer::Stats& Stats() const { return server_.stats(); }
 
 private:
