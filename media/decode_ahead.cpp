@@ -71,6 +71,8 @@ void DecodeAhead::Stop()
     {
         std::lock_guard lock(mutex_);
         pending_.reset();
+        if (!working_)
+            stats_.busy = false;
     }
     source_.Cancel();
 }
@@ -83,9 +85,11 @@ void DecodeAhead::Run()
         if (quit_)
             return;
         const Request request = *std::exchange(pending_, std::nullopt);
+        working_ = true;
         lock.unlock();
         Work(request);
         lock.lock();
+        working_ = false;
         if (!pending_)
             stats_.busy = false;
     }

@@ -71,6 +71,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;
+    bool working_ = false;
     bool quit_ = false;
     std::thread thread_;
 };

@@ -183,8 +183,9 @@ public:
         Report(Error(message));
     }
 
-    // Moves to a frame once its picture is there: when it cannot be had, nothing changes.
-    void Show(int target)
+    // Moves to a frame once its picture is there: when it cannot be had, nothing changes. Work
+    // ahead then follows the move `way`.
+    void Show(int target, Direction way = Direction::Back)
     {
         target = std::clamp(target, 0, media->length);
         if (!media->pictures) {
@@ -197,7 +198,7 @@ public:
         if (!picture)
             return;  // superseded
         if (media->ahead && target != position)
-            media->ahead->Follow(frame, target < position ? Direction::Back : Direction::Forward);
+            media->ahead->Follow(frame, way);
         position = target;
         painter.SetPicture(picture);
         painter.Repaint();
@@ -361,7 +362,8 @@ void MediaPlayer::Step()
     d->EndPlayback();
     const MediaPlayerImpl::Completion completion(d.get());
     const int from = d->position >= d->media->length && d->autoRewind ? 0 : d->position;
-    d->Show(static_cast<int>(std::min<int64_t>(int64_t{from} + std::max(0, d->frames), d->media->length)));
+    d->Show(static_cast<int>(std::min<int64_t>(int64_t{from} + std::max(0, d->frames), d->media->length)),
+            Direction::Forward);
 }
 
 void MediaPlayer::Back()
