@@ -63,7 +63,9 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
         return;
     first = std::clamp(first, 0, count - 1);
     last = std::clamp(last, first, count - 1);
-    int key = index_.KeyPointFor(first);
+    // Work ahead is stopped and taken up again often: where a seek for `first` went too far
+    // last time, start where it did not.
+    int key = first == passedFirst_ ? passedKey_ : index_.KeyPointFor(first);
     bool resume = running_ && !ended_ && last_ < last && last_ + 1 >= index_.KeyPoints()[key].frame;
     filledRun_ = true;
     stopWhenRefused_ = stopWhenRefused;
@@ -89,6 +91,8 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
         if (key == 0)
             return;
         --key;
+        passedFirst_ = first;
+        passedKey_ = key;
     }
     if (!ended_)
         RunUntil(last);

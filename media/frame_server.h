@@ -90,6 +90,8 @@ private:
     bool filledRun_ = false;         // the run was last taken on by Fill
     int stopWhenRefused_ = -1;       // while filling: a refusal from this frame on ends it
     bool refused_ = false;
+    int passedFirst_ = -1;           // Fill's seek for this frame went too far: it starts at
+    int passedKey_ = 0;              // this key point instead
     int target_ = -1;
     PicturePtr found_;
 };
