@@ -2,7 +2,8 @@
 // The one owner of a video's decoder and frame server. Any thread may ask it for pictures: one
 // request is served at a time, and a newer request supersedes an older one, which gives up
 // between two packets (a jump cancels the decoding of a group still under way) and returns no
-// picture. The index is fixed once the file is open and may be read from any thread.
+// picture. A picture the cache holds is given at once, without waiting for the decoder. The
+// index is fixed once the file is open and may be read from any thread.
 
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
