@@ -24,8 +24,8 @@ namespace cuemender::media {
 
 enum class Direction { Back, Forward };
 
-// One piece of work: decode `first` to `last`; stop when the cache refuses a frame from
-// `stopWhenRefused` on (-1: never).
+// One piece of work: decode `first` to `last`; stop before a frame from `stopWhenRefused` on
+// that the cache would not keep (-1: never).
 struct AheadJob {
     int first = 0;
     int last = 0;

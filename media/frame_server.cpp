@@ -69,14 +69,9 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
     bool resume = running_ && !ended_ && last_ < last && last_ + 1 >= index_.KeyPoints()[key].frame;
     filledRun_ = true;
     stopWhenRefused_ = stopWhenRefused;
-    refused_ = false;
     struct Done {
         FrameServer* server;
-        ~Done()
-        {
-            server->stopWhenRefused_ = -1;
-            server->refused_ = false;
-        }
+        ~Done() { server->stopWhenRefused_ = -1; }
     } done{this};
     for (;;) {
         if (!resume)
@@ -136,10 +131,17 @@ void FrameServer::StartRun(int key)
     streamed_.clear();
 }
 
+bool FrameServer::RefusedNext() const
+{
+    const int next = last_ + 1;
+    return stopWhenRefused_ >= 0 && next >= stopWhenRefused_ && lastPicture_ &&
+           !cache_.WouldKeep(next, lastPicture_->Bytes());
+}
+
 FrameServer::Outcome FrameServer::RunUntil(int frame)
 {
     std::vector<FramePtr> pictures;
-    while (last_ < frame && !refused_) {
+    while (last_ < frame && !RefusedNext()) {
         if (cancelled_ && cancelled_())
             throw Superseded{};
         pictures.clear();
@@ -217,8 +219,6 @@ void FrameServer::Keep(int frame, const PicturePtr& picture)
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
-    if (stopWhenRefused_ >= 0 && frame >= stopWhenRefused_ && !cache_.Contains(frame))
-        refused_ = true;
     if (streaming_) {
         streamed_.push_back(frame);
         while (streamed_.size() > kStreamedFramesKept) {

@@ -41,9 +41,9 @@ public:
 
     // Work ahead: decodes frames `first` to `last` into the cache without returning a picture,
     // going on with the current run when it can, else from the key point before `first`. Every
-    // frame decoded is offered to the cache, none dropped as when streaming; it stops once the
-    // cache refuses a frame from `stopWhenRefused` on (a frame it would not keep is not worth
-    // decoding past). Cancelled like Get. A Get that goes on with a run begun here keeps its
+    // frame decoded is offered to the cache, none dropped as when streaming; it stops before a
+    // frame from `stopWhenRefused` on that the cache would not keep (-1: never), so that a later
+    // Fill goes on from there. Cancelled like Get. A Get that goes on with a run begun here keeps its
     // frames too. Throws Error when the file cannot give the pictures.
     void Fill(int first, int last, int stopWhenRefused);
 
@@ -64,6 +64,8 @@ private:
 
     void StartRun(int key);
     Outcome RunUntil(int frame);
+    // While filling: the next frame is one the cache would not keep, so it is not decoded.
+    bool RefusedNext() const;
     // Takes the next pictures the decoder gave; returns Passed when the first one is after `target`.
     Outcome Take(std::vector<FramePtr>& pictures, int target);
     bool Accept(int frame, const PicturePtr& picture, int target);
@@ -88,8 +90,7 @@ private:
     bool streaming_ = false;         // decoding on for a frame after the last one
     std::deque<int> streamed_;       // frames kept while streaming, oldest first
     bool filledRun_ = false;         // the run was last taken on by Fill
-    int stopWhenRefused_ = -1;       // while filling: a refusal from this frame on ends it
-    bool refused_ = false;
+    int stopWhenRefused_ = -1;       // while filling: from this frame on, only what the cache keeps
     int passedFirst_ = -1;           // Fill's seek for this frame went too far: it starts at
     int passedKey_ = 0;              // this key point instead
     int target_ = -1;
