@@ -1,8 +1,14 @@
 #include "media/decode_ahead.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cuemender::media {
+
+namespace {
+// Going back, work starts once the cache would keep this share of the pictures it has room for.
+constexpr std::size_t kShareOfRoomPerStart = 8;
+}
 
 std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cache, int frame, Direction direction)
 {
@@ -22,7 +28,14 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
         if (low == 0)
             return std::nullopt;
         const int key = index.KeyPointFor(low - 1);
-        if (key < group - 1 || !cache.WouldKeep(low - 1, shown->Bytes()))
+        if (key < group - 1)
+            return std::nullopt;
+        // Every start costs the decoding from the key point: it waits until the cache would keep
+        // a good part of what it decodes, not just one more frame.
+        const std::size_t room = cache.Budget() / shown->Bytes();
+        const int chunk = static_cast<int>(std::max<std::size_t>(1, room / kShareOfRoomPerStart));
+        const int farthest = std::max(keys[static_cast<size_t>(key)].frame, low - chunk);
+        if (!cache.WouldKeep(farthest, shown->Bytes()))
             return std::nullopt;
         // Decoding has to start at the key point; the frames the cache will not keep go by.
         return AheadJob{keys[static_cast<size_t>(key)].frame, low - 1, -1};
