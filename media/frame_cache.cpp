@@ -1,6 +1,7 @@
 #include "media/frame_cache.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace cuemender::media {
 
@@ -73,6 +74,30 @@ PicturePtr FrameCache::Get(int frame) const
     std::lock_guard lock(mutex_);
     const auto it = pictures_.find(frame);
     return it == pictures_.end() ? nullptr : it->second;
+}
+
+bool FrameCache::WouldKeep(int frame, std::size_t bytes) const
+{
+    std::lock_guard lock(mutex_);
+    if (bytes > budget_)
+        return false;
+    if (pictures_.count(frame) != 0 || bytes_ + bytes <= budget_)
+        return true;
+    // What Put would free: the pictures farther from the focus than the frame, farthest first.
+    std::size_t freed = 0;
+    std::unordered_map<const Picture*, int> left;
+    auto low = pictures_.begin();
+    auto high = pictures_.end();
+    while (low != high && bytes_ - freed + bytes > budget_) {
+        const auto farthest = Distance(low->first) >= Distance(std::prev(high)->first) ? low++ : --high;
+        if (Distance(farthest->first) <= Distance(frame))
+            return false;
+        const Picture* picture = farthest->second.get();
+        const auto held = left.try_emplace(picture, slots_.at(picture)).first;
+        if (--held->second == 0)
+            freed += picture->Bytes();
+    }
+    return bytes_ - freed + bytes <= budget_;
 }
 
 bool FrameCache::Contains(int frame) const

@@ -32,6 +32,9 @@ public:
     // Keeps a picture unless everything already held is nearer the focus.
     void Put(int frame, const PicturePtr& picture);
     PicturePtr Get(int frame) const;
+    // Whether Put would keep a picture of `bytes` at `frame` now (for work ahead, which decodes
+    // only what the cache would keep).
+    bool WouldKeep(int frame, std::size_t bytes) const;
     bool Contains(int frame) const;
     void Remove(int frame);
     void Clear();

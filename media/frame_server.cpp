@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace cuemender::media {
 
@@ -17,13 +18,22 @@ FrameServer::FrameServer(VideoDecoder& decoder, const FrameIndex& index, FrameCa
 {
 }
 
+PicturePtr FrameServer::Cached(int frame)
+{
+    frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
+    PicturePtr cached = cache_.Get(frame);
+    if (cached)
+        ++stats_.cacheHits;
+    return cached;
+}
+
 PicturePtr FrameServer::Get(int frame)
 {
     frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
-    if (PicturePtr cached = cache_.Get(frame)) {
-        ++stats_.cacheHits;
+    if (PicturePtr cached = Cached(frame))
         return cached;
-    }
+    // A run begun by Fill keeps what it decodes: those frames are the ones work ahead was for.
+    const bool keepAll = std::exchange(filledRun_, false);
     int key = index_.KeyPointFor(frame);
     // Going on decoding costs no more than starting again at the key point, nor than starting at
     // the beginning of a file that cannot seek.
@@ -40,7 +50,7 @@ PicturePtr FrameServer::Get(int frame)
                 decoder_.SkipUnreferencedBefore((index_.SecondsOfFrame(kept - 1) + index_.SecondsOfFrame(kept)) / 2))
                 skippedBelow_ = kept;
         }
-        streaming_ = resume;
+        streaming_ = resume && !keepAll;
         resume = false;
         target_ = frame;
         found_ = nullptr;
@@ -54,6 +64,44 @@ PicturePtr FrameServer::Get(int frame)
         }
         --key;  // the seek landed after the frame, or gave nothing: start earlier
     }
+}
+
+void FrameServer::Fill(int first, int last, int stopWhenRefused)
+{
+    const int count = index_.Count();
+    if (count == 0)
+        return;
+    first = std::clamp(first, 0, count - 1);
+    last = std::clamp(last, first, count - 1);
+    // Work ahead is stopped and taken up again often: where a seek for `first` went too far
+    // last time, start where it did not.
+    int key = first == passedFirst_ ? passedKey_ : index_.KeyPointFor(first);
+    bool resume = running_ && !ended_ && last_ < last &&
+                  (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
+    filledRun_ = true;
+    stopWhenRefused_ = stopWhenRefused;
+    struct Done {
+        FrameServer* server;
+        ~Done() { server->stopWhenRefused_ = -1; }
+    } done{this};
+    for (;;) {
+        if (!resume)
+            StartRun(key);
+        streaming_ = false;
+        resume = false;
+        target_ = -1;
+        found_ = nullptr;
+        // The frames up to `first` tell whether the seek went too far, as in Get.
+        if (RunUntil(first) != Outcome::Passed)
+            break;
+        if (key == 0 || fromStart_)
+            return;
+        --key;
+        passedFirst_ = first;
+        passedKey_ = key;
+    }
+    if (!ended_)
+        RunUntil(last);
 }
 
 PicturePtr FrameServer::First()
@@ -106,10 +154,17 @@ int FrameServer::FirstKept(int key, int target) const
     return static_cast<int>(std::clamp<long>(first, key, target));
 }
 
+bool FrameServer::RefusedNext() const
+{
+    const int next = last_ + 1;
+    return stopWhenRefused_ >= 0 && next >= stopWhenRefused_ && lastPicture_ &&
+           !cache_.WouldKeep(next, lastPicture_->Bytes());
+}
+
 FrameServer::Outcome FrameServer::RunUntil(int frame)
 {
     std::vector<FramePtr> pictures;
-    while (last_ < frame) {
+    while (last_ < frame && !RefusedNext()) {
         if (cancelled_ && cancelled_())
             throw Superseded{};
         pictures.clear();

@@ -44,6 +44,18 @@ public:
     // decoded (the decoder does not wait for the pictures after it). The next Get starts afresh.
     PicturePtr First();
 
+    // Work ahead: decodes frames `first` to `last` into the cache without returning a picture,
+    // going on with the current run when it can, else from the key point before `first`. Every
+    // frame decoded is offered to the cache, none dropped as when streaming; it stops before a
+    // frame from `stopWhenRefused` on that the cache would not keep (-1: never), so that a later
+    // Fill goes on from there. Cancelled like Get. A Get that goes on with a run begun here keeps its
+    // frames too. Throws Error when the file cannot give the pictures.
+    void Fill(int first, int last, int stopWhenRefused);
+
+    // The picture of `frame` when the cache holds it, counted as a hit; safe from any thread
+    // while another one decodes.
+    PicturePtr Cached(int frame);
+
     // Counters for tests and benchmarks, readable from any thread.
     struct Stats {
         std::atomic<long> decoded{0};  // pictures out of the decoder
@@ -57,6 +69,8 @@ private:
 
     void StartRun(int key);
     Outcome RunUntil(int frame);
+    // While filling: the next frame is one the cache would not keep, so it is not decoded.
+    bool RefusedNext() const;
     // Takes the next pictures the decoder gave; returns Passed when the first one is after `target`.
     Outcome Take(std::vector<FramePtr>& pictures, int target);
     bool Accept(int frame, const PicturePtr& picture, int target);
@@ -82,6 +96,10 @@ private:
     std::vector<FramePtr> unknown_;  // pictures the index could not place yet
     bool streaming_ = false;         // decoding on for a frame after the last one
     std::deque<int> streamed_;       // frames kept while streaming, oldest first
+    bool filledRun_ = false;         // the run was last taken on by Fill
+    int stopWhenRefused_ = -1;       // while filling: from this frame on, only what the cache keeps
+    int passedFirst_ = -1;           // Fill's seek for this frame went too far: it starts at
+    int passedKey_ = 0;              // this key point instead
     int target_ = -1;
     PicturePtr found_;
     int skippedBelow_ = 0;            // frames of the run before it may have been skipped

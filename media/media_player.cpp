@@ -6,6 +6,7 @@
 #include "common/error.h"
 #include "media/audio_output.h"
 #include "media/audio_source.h"
+#include "media/decode_ahead.h"
 #include "media/display_painter.h"
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
@@ -37,6 +38,7 @@ struct OpenMedia {
     std::string path;       // for FFmpeg
     std::string shownName;  // for messages
     std::unique_ptr<PictureSource> pictures;  // null without picture
+    std::unique_ptr<DecodeAhead> ahead;       // null without picture, or when switched off
     bool hasAudio = false;
     int length = 0;
 
@@ -72,6 +74,7 @@ public:
     int32_t frames = 0;
     bool notify = false;
     bool autoRewind = true;
+    bool decodeAhead = true;
     DisplayPainter painter;
     QRect displayRect;
     QSize naturalSize;
@@ -180,8 +183,9 @@ public:
         Report(Error(message));
     }
 
-    // Moves to a frame once its picture is there: when it cannot be had, nothing changes.
-    void Show(int target)
+    // Moves to a frame once its picture is there: when it cannot be had, nothing changes. Work
+    // ahead then follows the move `way`.
+    void Show(int target, Direction way = Direction::Back)
     {
         target = std::clamp(target, 0, media->length);
         if (!media->pictures) {
@@ -193,9 +197,22 @@ public:
         const PicturePtr picture = media->pictures->Get(frame);
         if (!picture)
             return;  // superseded
+        if (media->ahead && target != position)
+            media->ahead->Follow(frame, way);
         position = target;
         painter.SetPicture(picture);
         painter.Repaint();
+    }
+
+    // Decoding ahead is there for an open picture while it is switched on.
+    void UpdateAhead()
+    {
+        if (!media)
+            return;
+        if (!media->pictures || !decodeAhead)
+            media->ahead.reset();
+        else if (!media->ahead)
+            media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache);
     }
 
     void CloseMedia()
@@ -244,6 +261,8 @@ public:
 
     void StartPlayback()
     {
+        if (media->ahead)
+            media->ahead->Stop();
         Playback::Setup s;
         s.pictures = media->pictures.get();
         s.focus = [this](int frame) { cache.SetFocus(frame); };
@@ -289,6 +308,7 @@ void MediaPlayer::Open()
     d->CloseMedia();
     QSize natural;
     d->media = d->OpenFile(natural);  // on failure nothing is open and the request stays pending
+    d->UpdateAhead();
     const bool request = d->TakeRequest();
     d->position = 0;
     d->frames = d->media->length / 10;
@@ -342,7 +362,8 @@ void MediaPlayer::Step()
     d->EndPlayback();
     const MediaPlayerImpl::Completion completion(d.get());
     const int from = d->position >= d->media->length && d->autoRewind ? 0 : d->position;
-    d->Show(static_cast<int>(std::min<int64_t>(int64_t{from} + std::max(0, d->frames), d->media->length)));
+    d->Show(static_cast<int>(std::min<int64_t>(int64_t{from} + std::max(0, d->frames), d->media->length)),
+            Direction::Forward);
 }
 
 void MediaPlayer::Back()
@@ -438,6 +459,13 @@ QImage MediaPlayer::CurrentPicture() const
     return converter.Convert(*shown, shown->NaturalSize());
 }
 
+void MediaPlayer::SetDecodeAhead(bool on)
+{
+    d->decodeAhead = on;
+    d->UpdateAhead();
+}
+bool MediaPlayer::DecodeAhead() const { return d->decodeAhead; }
+
 void MediaPlayer::SetCacheBudget(std::size_t bytes) { d->cache.SetBudget(bytes); }
 std::size_t MediaPlayer::CacheBudget() const { return d->cache.Budget(); }
 
@@ -449,6 +477,11 @@ MediaPlayer::Stats MediaPlayer::MediaStats() const
         s.decoded = f.decoded;
         s.seeks = f.seeks;
         s.cacheHits = f.cacheHits;
+    }
+    if (d->media && d->media->ahead) {
+        const media::DecodeAhead::Stats& a = d->media->ahead->stats();
+        s.aheadDecoded = a.decoded;
+        s.aheadBusy = a.busy;
     }
     s.cacheBytes = d->cache.Bytes();
     s.cachePeakBytes = d->cache.PeakBytes();

@@ -108,6 +108,12 @@ public:
     // returning false cancels the open. Unset: no progress is reported.
     std::function<bool(double)> OnScanProgress;
 
+    // Decoding ahead on a worker thread while stepping (on by default): stepping back, the
+    // previous group of pictures is decoded into the cache before the steps reach it; stepping
+    // forward, the frames after the position up to the end of the next group.
+    void SetDecodeAhead(bool on);
+    bool DecodeAhead() const;
+
     // Memory the decoded-frame cache may use (default 256 MiB); may be changed at any time.
     void SetCacheBudget(std::size_t bytes);
     std::size_t CacheBudget() const;
@@ -119,6 +125,8 @@ public:
         long cacheHits = 0;  // frames served from the cache since Open
         std::size_t cacheBytes = 0;
         std::size_t cachePeakBytes = 0;
+        long aheadDecoded = 0;   // pictures decoded ahead of the steps, by the work now open
+        bool aheadBusy = false;  // work ahead is planned or under way
     };
     Stats MediaStats() const;
 

@@ -20,6 +20,9 @@ PicturePtr PictureSource::First()
 PicturePtr PictureSource::Get(int frame)
 {
     const uint64_t mine = ++version_;
+    // A cached picture needs no decoder: it does not wait for work ahead to give way.
+    if (PicturePtr cached = server_.Cached(frame))
+        return cached;
     std::lock_guard lock(mutex_);
     if (version_ != mine)
         return nullptr;  // a newer one came while this one waited
@@ -29,6 +32,27 @@ PicturePtr PictureSource::Get(int frame)
     } catch (const Superseded&) {
         return nullptr;
     }
+}
+
+bool PictureSource::Fill(int first, int last, int stopWhenRefused, uint64_t asOf, long& decoded)
+{
+    std::lock_guard lock(mutex_);
+    if (version_ != asOf)
+        return false;
+    serving_ = asOf;
+    const long before = server_.stats().decoded;
+    struct Count {
+        const FrameServer& server;
+        long before;
+        long& decoded;
+        ~Count() { decoded += server.stats().decoded - before; }
+    } count{server_, before, decoded};
+    try {
+        server_.Fill(first, last, stopWhenRefused);
+    } catch (const Superseded&) {
+        return false;
+    }
+    return version_ == asOf;
 }
 
 }  // namespace cuemender::media

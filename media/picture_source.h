@@ -2,7 +2,8 @@
 // The one owner of a video's decoder and frame server. Any thread may ask it for pictures: one
 // request is served at a time, and a newer request supersedes an older one, which gives up
 // between two packets (a jump cancels the decoding of a group still under way) and returns no
-// picture. The index is fixed once the file is open and may be read from any thread.
+// picture. A picture the cache holds is given at once, without waiting for the decoder. The
+// index is fixed once the file is open and may be read from any thread.
 
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
@@ -31,6 +32,14 @@ public:
     PicturePtr Get(int frame);
     // Supersedes the request under way, if any.
     void Cancel() { ++version_; }
+
+    // Work ahead (see FrameServer::Fill) on behalf of the request numbered `asOf` (Version() when
+    // it was planned): it waits its turn like a request, but never supersedes one; any newer
+    // request or Cancel stops it between two packets. Returns false when it was stopped; adds
+    // the pictures it decoded to `decoded`.
+    bool Fill(int first, int last, int stopWhenRefused, uint64_t asOf, long& decoded);
+    // The number of the latest request.
+    uint64_t Version() const { return version_; }
 
     const FrameServer::Stats& Stats() const { return server_.stats(); }
 

@@ -3,6 +3,8 @@
 // - Open against a demux-only scan of the file;
 // - a forward step against the decoder's own time for one frame;
 // - the median of 200 consecutive back steps from the middle against the forward step;
+// - 1000 back steps at the pace of a held key, with decoding ahead and without: the slowest
+//   step against the median forward step of the same run;
 // - a jump of 1000 frames, counted in decoded pictures against the group size;
 // - the cache's peak against its budget;
 // - a drawn step at 1080p into a full-screen panel with the subtitles and the frame counter drawn
@@ -22,8 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace cuemender;
@@ -242,6 +246,48 @@ void BM_BackStepMedian(benchmark::State& state)
     Label(state, which);
 }
 
+// A held arrow key: 100 forward steps into the middle of a group, then 1000 back steps, one
+// every 30 ms (the time between them left to the worker). range(1): decoding ahead on or off.
+void BM_HeldKeySteps(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const bool ahead = state.range(1) != 0;
+    const int gop = File(which).gop;
+    const auto pace = std::chrono::milliseconds(30);
+    std::vector<double> forward, back;
+    long aheadDecoded = 0;
+    for (auto _ : state) {
+        MediaPlayer player;
+        Open(player, which);
+        player.SetDecodeAhead(ahead);
+        const int middle = player.Length() / 2 / gop * gop + gop / 2;
+        player.SetFrames(middle - 100);
+        player.Step();
+        player.SetFrames(1);
+        QElapsedTimer clock;
+        const auto step = [&](std::vector<double>& times, bool forwards) {
+            std::this_thread::sleep_for(pace);
+            clock.start();
+            forwards ? player.Step() : player.Back();
+            times.push_back(clock.nsecsElapsed() / 1e6);
+        };
+        for (int i = 0; i < 100; ++i)
+            step(forward, true);
+        for (int i = 0; i < 1000; ++i)
+            step(back, false);
+        aheadDecoded += player.MediaStats().aheadDecoded;
+    }
+    std::sort(back.begin(), back.end());
+    const double forwardMedian = Median(forward);
+    state.counters["fwd_median_ms"] = forwardMedian;
+    state.counters["back_median_ms"] = Median(back);
+    state.counters["back_p99_ms"] = back[back.size() * 99 / 100];
+    state.counters["back_slowest_ms"] = back.back();
+    state.counters["slowest_per_fwd"] = back.back() / forwardMedian;
+    state.counters["ahead_decoded"] = static_cast<double>(aheadDecoded);
+    state.SetLabel(std::string(File(which).name) + (ahead ? " ahead" : " no ahead"));
+}
+
 // Jumps of 1000 frames, forward and back, from the middle; counts the pictures decoded.
 void BM_Jump1000(benchmark::State& state)
 {
@@ -365,6 +411,7 @@ BENCHMARK(BM_ForwardStep)
     ->Args({0, 0, 1})
     ->Args({1, 0, 16})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BackStepMedian)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldKeySteps)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnStepOverlay)
     ->Args({0, 0})

@@ -76,5 +76,31 @@ TEST(FrameCache, APictureInSeveralFramesIsChargedOnce)
     EXPECT_EQ(cache.Count(), 2u);
 }
 
+// Work ahead asks before decoding whether the cache would keep a frame: the answer is what Put does.
+TEST(FrameCache, WouldKeepTellsWhatPutDoes)
+{
+    const PicturePtr shared = MakePicture();
+    const std::size_t size = shared->Bytes();
+    const auto fill = [&](FrameCache& cache) {
+        cache.SetFocus(100);
+        for (int f = 91; f <= 97; ++f)
+            cache.Put(f, MakePicture());
+        cache.Put(98, shared), cache.Put(99, shared), cache.Put(100, shared);  // one picture, charged once
+    };
+    for (const std::size_t budget : {size * 8, size * 9}) {
+        for (const int frame : {80, 90, 91, 95, 101, 104, 105, 108, 109, 110, 120}) {
+            FrameCache asked(budget), put(budget);
+            fill(asked);
+            fill(put);
+            const bool answer = asked.WouldKeep(frame, size);
+            put.Put(frame, MakePicture());
+            EXPECT_EQ(answer, put.Contains(frame)) << "frame " << frame << ", room for " << budget / size;
+        }
+    }
+    FrameCache empty(size);
+    EXPECT_TRUE(empty.WouldKeep(5, size));
+    EXPECT_FALSE(empty.WouldKeep(5, size + 1));
+}
+
 }  // namespace
 }  // namespace cuemender::media

@@ -1,0 +1,134 @@
+#include "media/decode_ahead.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace cuemender::media {
+
+namespace {
+// Going back, work starts once the cache would keep this share of the pictures it has room for.
+constexpr std::size_t kShareOfRoomPerStart = 8;
+}
+
+std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cache, int frame, Direction direction)
+{
+    const int count = index.Count();
+    if (frame < 0 || frame >= count)
+        return std::nullopt;
+    // The frames decoded ahead take about as much room as the one shown.
+    const PicturePtr shown = cache.Get(frame);
+    if (!shown)
+        return std::nullopt;
+    const std::vector<KeyPoint>& keys = index.KeyPoints();
+    const int group = index.KeyPointFor(frame);
+    if (direction == Direction::Back) {
+        int low = frame;
+        while (low > 0 && cache.Contains(low - 1))
+            --low;
+        if (low == 0)
+            return std::nullopt;
+        const int key = index.KeyPointFor(low - 1);
+        if (key < group - 1)
+            return std::nullopt;
+        // Every start costs the decoding from the key point: it waits until the cache would keep
+        // a good part of what it decodes, not just one more frame.
+        const std::size_t room = cache.Budget() / shown->Bytes();
+        const int chunk = static_cast<int>(std::max<std::size_t>(1, room / kShareOfRoomPerStart));
+        const int farthest = std::max(keys[static_cast<size_t>(key)].frame, low - chunk);
+        if (!cache.WouldKeep(farthest, shown->Bytes()))
+            return std::nullopt;
+        // Decoding has to start at the key point; the frames the cache will not keep go by.
+        return AheadJob{keys[static_cast<size_t>(key)].frame, low - 1, -1};
+    }
+    int high = frame;
+    while (high + 1 < count && cache.Contains(high + 1))
+        ++high;
+    const int next = high + 1;
+    if (next >= count)
+        return std::nullopt;
+    const int end = static_cast<size_t>(group) + 2 < keys.size() ? keys[static_cast<size_t>(group) + 2].frame - 1 : count - 1;
+    if (next > end || !cache.WouldKeep(next, shown->Bytes()))
+        return std::nullopt;
+    return AheadJob{next, end, next};
+}
+
+DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache)
+    : source_(source), cache_(cache), thread_([this] { Run(); })
+{
+}
+
+DecodeAhead::~DecodeAhead()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+        pending_.reset();
+    }
+    source_.Cancel();
+    wake_.notify_one();
+    thread_.join();
+}
+
+void DecodeAhead::Follow(int frame, Direction direction)
+{
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = Request{frame, direction, source_.Version()};
+        stats_.busy = true;
+    }
+    wake_.notify_one();
+}
+
+void DecodeAhead::Stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        pending_.reset();
+        if (!working_)
+            stats_.busy = false;
+    }
+    source_.Cancel();
+}
+
+void DecodeAhead::Run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || pending_; });
+        if (quit_)
+            return;
+        const Request request = *std::exchange(pending_, std::nullopt);
+        working_ = true;
+        lock.unlock();
+        Work(request);
+        lock.lock();
+        working_ = false;
+        if (!pending_)
+            stats_.busy = false;
+    }
+}
+
+void DecodeAhead::Work(const Request& request)
+{
+    std::optional<AheadJob> previous;
+    while (source_.Version() == request.version) {
+        const std::optional<AheadJob> job = PlanAhead(source_.Index(), cache_, request.frame, request.direction);
+        // The same job again: the cache kept nothing of the last one.
+        if (!job || (previous && previous->first == job->first && previous->last == job->last))
+            return;
+        previous = job;
+        ++stats_.jobs;
+        long decoded = 0;
+        bool finished = false;
+        try {
+            finished = source_.Fill(job->first, job->last, job->stopWhenRefused, request.version, decoded);
+        } catch (...) {
+            // Dropped: the user's own request for these frames will report what went wrong.
+        }
+        stats_.decoded += decoded;
+        if (!finished)
+            return;
+    }
+}
+
+}  // namespace cuemender::media

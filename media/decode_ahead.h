@@ -1,0 +1,79 @@
+#pragma once
+// Decoding ahead of the user on a worker thread. After a command has shown a frame, the worker
+// decodes into the cache what the next steps in the same direction will want: stepping back, the
+// frames before the cached ones around the position, down to the start of the previous group of
+// pictures; stepping forward, the frames after them, up to the end of the next group. Crossing
+// into another group is then served from the cache.
+//
+// The user goes first: every request to the picture source stops the work between two packets,
+// and the next Follow plans it afresh (a run left half-way is taken up again where it stopped).
+// The work keeps within the cache's budget without moving its focus: it only decodes towards
+// frames the cache would keep, and a failure is dropped (the user's own request will meet it).
+
+#include "media/frame_cache.h"
+#include "media/picture_source.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace cuemender::media {
+
+enum class Direction { Back, Forward };
+
+// One piece of work: decode `first` to `last`; stop before a frame from `stopWhenRefused` on
+// that the cache would not keep (-1: never).
+struct AheadJob {
+    int first = 0;
+    int last = 0;
+    int stopWhenRefused = -1;
+};
+
+// What to decode next for a user at `frame` going `direction`, judged from what the cache holds
+// and would keep; nothing when the cache already holds it or would not keep it.
+std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cache, int frame, Direction direction);
+
+class DecodeAhead {
+public:
+    DecodeAhead(PictureSource& source, FrameCache& cache);
+    ~DecodeAhead();  // stops the work under way and waits for the worker
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // A command has just shown `frame`, moving in `direction`: plans the work from there.
+    void Follow(int frame, Direction direction);
+    // Drops the work planned; the work under way stops between two packets.
+    void Stop();
+
+    // Counters for tests and benchmarks, readable from any thread.
+    struct Stats {
+        std::atomic<long> jobs{0};     // pieces of work begun
+        std::atomic<long> decoded{0};  // pictures out of the decoder for them
+        std::atomic<bool> busy{false};  // planning or decoding now
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Request {
+        int frame;
+        Direction direction;
+        uint64_t version;
+    };
+    void Run();
+    void Work(const Request& request);
+
+    PictureSource& source_;
+    FrameCache& cache_;
+    Stats stats_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Request> pending_;
+    bool working_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace cuemender::media
