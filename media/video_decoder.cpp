@@ -25,6 +25,19 @@ int FindVideoStream(AVFormatContext* format)
 VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName)
     : shownName_(shownName), format_(OpenFormat(path, shownName)), packet_(AllocPacket())
 {
+    Init();
+}
+
+VideoDecoder::VideoDecoder(std::unique_ptr<ByteSource> source, const std::string& shownName)
+    : shownName_(shownName), source_(std::move(source)), io_(OpenIo(*source_)),
+      format_(OpenFormat(io_.get(), shownName)), packet_(AllocPacket())
+{
+    Init();
+}
+
+void VideoDecoder::Init()
+{
+    const std::string& shownName = shownName_;
     openedSize_ = format_->pb ? avio_size(format_->pb) : -1;
     stream_ = FindVideoStream(format_.get());
     if (stream_ < 0) {
@@ -85,6 +98,10 @@ void VideoDecoder::Seek(const KeyPoint& key)
         rc = av_seek_frame(format_.get(), stream_, key.seekTime, AVSEEK_FLAG_BACKWARD);
     if (rc < 0)
         rc = av_seek_frame(format_.get(), stream_, std::max<int64_t>(key.pos, 0), AVSEEK_FLAG_BYTE);
+    // A read that failed is tried again from here: a bad place on the disk fails again when it
+    // is read again, the rest of the file may not.
+    if (format_->pb)
+        format_->pb->error = 0;
     avcodec_flush_buffers(codec_.get());
     draining_ = false;
     finished_ = false;
@@ -122,6 +139,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         if (rc < 0) {
             if (CutShort())
                 throw Error("Cannot read video file " + shownName_ + ": it has been cut short since it was opened");
+            ThrowIfReadFailed();
             avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;
             continue;
@@ -137,6 +155,15 @@ bool VideoDecoder::CutShort() const
 {
     const int64_t size = openedSize_ >= 0 ? avio_size(format_->pb) : -1;
     return size >= 0 && size < openedSize_;
+}
+
+void VideoDecoder::ThrowIfReadFailed() const
+{
+    // The end of the file is not a failure; a disk that fails to read is, and its frames are not
+    // at their end.
+    const int error = format_->pb ? format_->pb->error : 0;
+    if (error < 0 && error != AVERROR_EOF)
+        throw Error("Cannot read video file " + shownName_ + ": " + AvErrorText(error));
 }
 
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)

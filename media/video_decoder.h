@@ -2,6 +2,7 @@
 // The video stream of a file: its demuxer and decoder. Reads only the video stream, seeks to key
 // points and hands out the decoded pictures in the order the decoder gives them.
 
+#include "media/byte_source.h"
 #include "media/ffmpeg_util.h"
 #include "media/frame_index.h"
 
@@ -16,6 +17,8 @@ public:
     // Opens the file; throws Error with the media layer's message. A file without a video stream
     // opens too: HasVideo() is false then.
     VideoDecoder(const std::string& path, const std::string& shownName);
+    // The same for a file read through `source` instead of by path.
+    VideoDecoder(std::unique_ptr<ByteSource> source, const std::string& shownName);
 
     bool HasVideo() const { return stream_ >= 0; }
     bool HasAudio() const;
@@ -33,6 +36,7 @@ public:
     // Decodes until at least one picture comes out and appends it to `out`; at the end of the
     // stream the decoder is drained. Returns false when nothing more will come. Throws Error when
     // the file has been cut short since it was opened (its frames are gone, not at their end).
+    // A disk that fails to read throws Error too.
     bool Decode(std::vector<FramePtr>& out);
 
     // Right after a Seek: decodes the packets up to the first key frame and drains the decoder,
@@ -42,9 +46,13 @@ public:
 
 private:
     bool Receive(std::vector<FramePtr>& out);
+    void Init();
     bool CutShort() const;
+    void ThrowIfReadFailed() const;
 
     std::string shownName_;
+    std::unique_ptr<ByteSource> source_;  // when not read by path; outlives io_
+    IoPtr io_;                            // outlives format_
     FormatPtr format_;
     CodecPtr codec_;
     PacketPtr packet_;
