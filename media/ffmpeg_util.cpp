@@ -44,24 +44,48 @@ std::string OpenFailure(const std::string& shownName, const std::string& why)
     return "Cannot open video file " + shownName + ": " + why;
 }
 
-FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
+namespace {
+
+// Opens `path`, or reads through `io` when it is given, and reads the stream information.
+FormatPtr OpenInput(const char* path, AVIOContext* io, const std::string& shownName, bool empty)
 {
     // What FFmpeg reports about damaged or odd streams is no news to the user: errors are shown.
     static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
     (void)quiet;
     AVFormatContext* raw = nullptr;
-    int rc = avformat_open_input(&raw, path.c_str(), nullptr, nullptr);
+    if (io != nullptr) {
+        raw = avformat_alloc_context();
+        if (raw == nullptr)
+            throw Error(OpenFailure(shownName, AvErrorText(AVERROR(ENOMEM))));
+        raw->pb = io;
+    }
+    // A read that failed is what went wrong, whatever the demuxer made of the bytes it missed.
+    auto failure = [io](int rc) { return io != nullptr && io->error < 0 && io->error != AVERROR_EOF ? io->error : rc; };
+    int rc = avformat_open_input(&raw, path, nullptr, nullptr);  // frees `raw` when it fails
     if (rc < 0) {
+        rc = failure(rc);
         // FFmpeg finds no format in an empty file ("Invalid data found..."); say what it is.
-        std::error_code error;
-        const bool empty = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0;
-        throw Error(OpenFailure(shownName, empty && !error ? "the file is empty" : AvErrorText(rc)));
+        throw Error(OpenFailure(shownName, empty ? "the file is empty" : AvErrorText(rc)));
     }
     FormatPtr format(raw);
     rc = avformat_find_stream_info(format.get(), nullptr);
     if (rc < 0)
-        throw Error(OpenFailure(shownName, AvErrorText(rc)));
+        throw Error(OpenFailure(shownName, AvErrorText(failure(rc))));
     return format;
+}
+
+}  // namespace
+
+FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
+{
+    std::error_code error;
+    const bool empty = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
+    return OpenInput(path.c_str(), nullptr, shownName, empty);
+}
+
+FormatPtr OpenFormat(AVIOContext* io, const std::string& shownName)
+{
+    return OpenInput(nullptr, io, shownName, avio_size(io) == 0);
 }
 
 CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& shownName, PicturePool* pool)

@@ -52,6 +52,8 @@ std::string AvErrorText(int code);
 
 // Opens a file and reads its stream information. Throws Error("Cannot open video file NAME: ...").
 FormatPtr OpenFormat(const std::string& path, const std::string& shownName);
+// The same through a reader of our own (see byte_source.h), which must outlive the result.
+FormatPtr OpenFormat(AVIOContext* io, const std::string& shownName);
 
 // A decoder for one stream, opened. threads: 0 lets FFmpeg choose. `pool`, when given, supplies
 // the memory of its pictures and must outlive the decoder.

@@ -113,15 +113,20 @@ PicturePtr FrameServer::First()
     target_ = 0;
     found_ = nullptr;
     Take(pictures, 0);
-    PlaceUnknown(0);
+    PlaceUnknown(0, false);
     running_ = false;  // the decoder has been drained
     return found_ ? found_ : Get(0);
 }
 
-void FrameServer::PlaceUnknown(int target)
+void FrameServer::PlaceUnknown(int target, bool atEnd)
 {
     // Pictures that nothing identified follow the last one, or the floor of the run.
     int next = std::max(floor_, last_ + 1);
+    // A run from a key point near the end may give only pictures without a timestamp (an MPEG
+    // program stream's last key frame): they are the last frames, not those at the key point,
+    // whose B-frames need the group before it.
+    if (atEnd && last_ < 0 && !fromStart_)
+        next = std::max(next, index_.Count() - static_cast<int>(unknown_.size()));
     for (FramePtr& p : unknown_)
         if (next < index_.Count())
             Accept(next++, std::make_shared<const Picture>(std::move(p)), target);
@@ -170,7 +175,7 @@ FrameServer::Outcome FrameServer::RunUntil(int frame)
         pictures.clear();
         if (!decoder_.Decode(pictures)) {
             ended_ = true;
-            PlaceUnknown(frame);
+            PlaceUnknown(frame, true);
             if (last_ < 0)
                 return Outcome::Ended;
             // The last picture stays on screen to the end of the index.

@@ -74,8 +74,9 @@ private:
     // Takes the next pictures the decoder gave; returns Passed when the first one is after `target`.
     Outcome Take(std::vector<FramePtr>& pictures, int target);
     bool Accept(int frame, const PicturePtr& picture, int target);
-    // At the end of decoding: places the pictures nothing identified, after the last one.
-    void PlaceUnknown(int target);
+    // When the decoder has given all it will: places the pictures nothing identified, after the
+    // last one. At the end of the file they are its last frames.
+    void PlaceUnknown(int target, bool atEnd);
     void Keep(int frame, const PicturePtr& picture);
     // Frames before the returned one, in a run from `key` to `target`, would not stay in the cache.
     int FirstKept(int key, int target) const;

@@ -26,6 +26,19 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
     : path_(path), shownName_(shownName), packet_(AllocPacket())
 {
     OpenInput();
+    Init();
+}
+
+VideoDecoder::VideoDecoder(std::unique_ptr<ByteSource> source, const std::string& shownName)
+    : shownName_(shownName), source_(std::move(source)), packet_(AllocPacket())
+{
+    OpenInput();
+    Init();
+}
+
+void VideoDecoder::Init()
+{
+    const std::string& shownName = shownName_;
     openedSize_ = format_->pb ? avio_size(format_->pb) : -1;
     if (stream_ < 0) {
         if (!HasAudio())
@@ -49,7 +62,13 @@ VideoDecoder::VideoDecoder(const std::string& path, const std::string& shownName
 
 void VideoDecoder::OpenInput()
 {
-    format_ = OpenFormat(path_, shownName_);
+    if (source_) {
+        format_.reset();  // reads through io_
+        io_ = OpenIo(*source_);
+        format_ = OpenFormat(io_.get(), shownName_);
+    } else {
+        format_ = OpenFormat(path_, shownName_);
+    }
     stream_ = FindVideoStream(format_.get());
     if (stream_ >= 0)
         KeepOnlyStream(format_.get(), stream_);
@@ -117,6 +136,10 @@ bool VideoDecoder::Seek(const KeyPoint& key)
         seeksFail_ = rc < 0 && (key.frame == 0 || matroska_);
     }
     if (rc >= 0) {
+        // A read that failed is tried again from here: a bad place on the disk fails again when
+        // it is read again, the rest of the file may not.
+        if (format_->pb)
+            format_->pb->error = 0;
         // The packets before the key frame's own are of no use.
         skipBefore_ = matroska_ ? key.pos : -1;
         return true;
@@ -182,6 +205,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         if (rc < 0) {
             if (CutShort())
                 throw Error("Cannot read video file " + shownName_ + ": it has been cut short since it was opened");
+            ThrowIfReadFailed();
             avcodec_send_packet(codec_.get(), nullptr);
             draining_ = true;
             continue;
@@ -212,6 +236,15 @@ bool VideoDecoder::CutShort() const
 {
     const int64_t size = openedSize_ >= 0 ? avio_size(format_->pb) : -1;
     return size >= 0 && size < openedSize_;
+}
+
+void VideoDecoder::ThrowIfReadFailed() const
+{
+    // The end of the file is not a failure; a disk that fails to read is, and its frames are not
+    // at their end.
+    const int error = format_->pb ? format_->pb->error : 0;
+    if (error < 0 && error != AVERROR_EOF)
+        throw Error("Cannot read video file " + shownName_ + ": " + AvErrorText(error));
 }
 
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)

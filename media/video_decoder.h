@@ -2,6 +2,7 @@
 // The video stream of a file: its demuxer and decoder. Reads only the video stream, seeks to key
 // points and hands out the decoded pictures in the order the decoder gives them.
 
+#include "media/byte_source.h"
 #include "media/ffmpeg_util.h"
 #include "media/frame_index.h"
 #include "media/picture_pool.h"
@@ -19,6 +20,8 @@ public:
     // Opens the file; throws Error with the media layer's message. A file without a video stream
     // opens too: HasVideo() is false then.
     VideoDecoder(const std::string& path, const std::string& shownName);
+    // The same for a file read through `source` instead of by path.
+    VideoDecoder(std::unique_ptr<ByteSource> source, const std::string& shownName);
 
     bool HasVideo() const { return stream_ >= 0; }
     bool HasAudio() const;
@@ -41,6 +44,7 @@ public:
     // Decodes until at least one picture comes out and appends it to `out`; at the end of the
     // stream the decoder is drained. Returns false when nothing more will come. Throws Error when
     // the file has been cut short since it was opened (its frames are gone, not at their end).
+    // A disk that fails to read throws Error too.
     bool Decode(std::vector<FramePtr>& out);
 
     // Until the next Seek, pictures that no other picture refers to (most B-frames) are not
@@ -64,9 +68,13 @@ private:
     int ReadPacket();
     bool CutShort() const;
     void ChooseSkipping(const AVPacket& packet);
+    void Init();
+    void ThrowIfReadFailed() const;
 
     std::string path_;
     std::string shownName_;
+    std::unique_ptr<ByteSource> source_;  // when not read by path; outlives io_
+    IoPtr io_;                            // outlives format_
     FormatPtr format_;
     std::unique_ptr<PicturePool> pool_ = std::make_unique<PicturePool>();  // outlives codec_
     CodecPtr codec_;

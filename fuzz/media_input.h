@@ -1,0 +1,24 @@
+#pragma once
+// One fuzz input for the media player: the bytes are a video file, served to FFmpeg from memory,
+// opened as the player opens a file (decoder, index scan, first picture), then driven by a few
+// commands taken from the input's last bytes (step, step back, jumps, to the end, to 0).
+
+#include <cstddef>
+#include <cstdint>
+
+namespace cuemender::fuzz {
+
+// What an input did: "rejected" when the file could not be opened, else the commands that gave
+// a picture and those that gave an error.
+struct MediaRun {
+    bool rejected = false;
+    int frames = 0;
+    int pictures = 0;
+    int errors = 0;
+};
+
+// Runs one input. Every command must give a picture of a frame within the index, or an Error;
+// anything else (another exception, no picture, a frame outside the index) aborts.
+MediaRun RunMediaInput(const uint8_t* data, std::size_t size);
+
+}  // namespace cuemender::fuzz
