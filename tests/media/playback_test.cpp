@@ -48,8 +48,15 @@ TEST(Playback, GoesOnWithoutAPauseWhenTheSoundEndsFirst)
         }
     }
     EXPECT_EQ(player.Position(), player.Length());
+#if !defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer slows every thread several times over: there the hand-over of the clock is
+    // checked for races and for reaching the end, not for its timing.
     const double frameMs = 1000.0 * player.FrameTime(1);
     EXPECT_LE(longestGap, 2 * frameMs) << "after frame " << firstGapAt;
+#else
+    (void)longestGap;
+    (void)firstGapAt;
+#endif
 }
 
 TEST(Playback, StopsOnTheLastGoodPictureAndTellsTheError)
