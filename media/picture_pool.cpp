@@ -41,7 +41,7 @@ public:
     // Called under the buffer pool's lock.
     AVBufferRef* Alloc()
     {
-        if (next_ + block_ > end_ && !Grow())
+        if (static_cast<std::size_t>(end_ - next_) < block_ && !Grow())
             return nullptr;
         uint8_t* block = next_;
         next_ += block_;
