@@ -169,11 +169,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, FrameExact,
                                            VideoKind::HevcMkv, VideoKind::Mpeg1Es, VideoKind::Mpeg2Es,
                                            VideoKind::H264MkvPipe, VideoKind::H264MkvJoined,
                                            VideoKind::H264MkvJoinedKeys),
-                         [](const auto& info) {
-                             std::string name = KindName(info.param);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         KindCaseName);
 
 }  // namespace
 }  // namespace cuemender::test

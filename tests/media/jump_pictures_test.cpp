@@ -4,6 +4,7 @@
 #include "media/frame_cache.h"
 #include "media/frame_server.h"
 #include "media/video_decoder.h"
+#include "tests/media/player_test_util.h"
 #include "tests/media/video_fixtures.h"
 
 extern "C" {
@@ -105,11 +106,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, JumpPictures,
                                            VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::H264Ts,
                                            VideoKind::HevcMkv, VideoKind::Mpeg2Es, VideoKind::H264MkvPipe,
                                            VideoKind::H264MkvJoined, VideoKind::H264MkvJoinedKeys),
-                         [](const auto& info) {
-                             std::string name = KindName(info.param);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         KindCaseName);
 
 }  // namespace
 }  // namespace cuemender::test

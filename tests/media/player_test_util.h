@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -54,6 +55,14 @@ inline void ProcessEvents()
 {
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
+}
+
+// Names the cases of a table over video kinds after the kind ("h264_mkv").
+inline std::string KindCaseName(const ::testing::TestParamInfo<VideoKind>& info)
+{
+    std::string name = KindName(info.param);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
 
 }  // namespace cuemender::test
