@@ -96,6 +96,9 @@ TForm1::~TForm1()
 {
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
+    // The view listens to the document, which goes before the window's children do.
+    delete SubtitleEdit;
+    SubtitleEdit = nullptr;
 }
 
 void TForm1::CreateControls()

@@ -4,12 +4,11 @@
 #include "common/error.h"
 #include "media/media_player.h"
 #include "resync/frame_map.h"
+#include "resync/line_conversion.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
-
-#include <vector>
 
 using cuemender::ParseFrameNumber;
 
@@ -43,34 +42,13 @@ void TForm1::ConvertSubtitle()
     const int32_t S2 = field(LastSubFrame);
     const cuemender::FrameMap map = cuemender::MakeFrameMap(W1, W2, S1, S2);
 
-    const int32_t count = SubtitleEdit->LineCount();
-    if (count == 0)
+    const std::vector<std::string>& lines = SubtitleDoc.Text().lines;
+    if (lines.empty())
         return;
-
-    // All or nothing: every new line is computed first, so a line that fails leaves the whole
-    // subtitle as it was. An empty line carries no frames and stays as it is.
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const std::string& line = SubtitleEdit->LineText(i);
-        if (line.empty()) {
-            lines.emplace_back();
-            continue;
-        }
-        // The frame-rate line keeps its frames; its rate becomes the video's, whose frames the
-        // re-timed lines now count.
-        if (cuemender::IsFrameRateLine(i, line)) {
-            lines.push_back(cuemender::ConvertedFrameRateLine(line, VideoPlayer->FrameRate()));
-            continue;
-        }
-        lines.push_back(QuotingTheSubtitle(*SubtitleEdit, [&] {
-            cuemender::SubtitleLineParts parts = cuemender::SplitSubtitleLine(line);
-            const int32_t s = cuemender::MapFrame(map, ParseFrameNumber(parts.start));
-            const int32_t e = cuemender::MapFrame(map, ParseFrameNumber(parts.end));
-            return cuemender::JoinSubtitleLine(s, e, parts.rest);
-        }));
-    }
-    SubtitleDoc.History().Converted(SubtitleEdit->ReplaceAllLines(std::move(lines)));
+    // The video's rate is asked for only where a frame-rate line takes it.
+    const double videoRate = cuemender::IsFrameRateLine(0, lines.front()) ? VideoPlayer->FrameRate() : 0;
+    SubtitleDoc.ApplyConversion(QuotingTheSubtitle(
+        *SubtitleEdit, [&] { return cuemender::ConvertMicroDvdLines(lines, map, videoRate); }));
     ConversionStepsChanged();
     SubtitleLinesChanged();
 }

@@ -17,7 +17,7 @@ void TForm1::UndoConversion1Click()
 {
     // The view raises one selection change, so the active fields show the restored line;
     // CurrentLine, the points and the video stay.
-    if (SubtitleDoc.History().Undo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
+    if (SubtitleDoc.UndoConversion()) {
         ConversionStepsChanged();
         SubtitleLinesChanged();
     }
@@ -25,7 +25,7 @@ void TForm1::UndoConversion1Click()
 
 void TForm1::RedoConversion1Click()
 {
-    if (SubtitleDoc.History().Redo([this](std::vector<std::string>& lines) { SubtitleEdit->SwapAllLines(lines); })) {
+    if (SubtitleDoc.RedoConversion()) {
         ConversionStepsChanged();
         SubtitleLinesChanged();
     }

@@ -25,6 +25,35 @@ SubtitleView::SubtitleView(cuemender::SubtitleDocument& document, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
+    document_.AddListener(this);
+}
+
+SubtitleView::~SubtitleView()
+{
+    document_.RemoveListener(this);
+}
+
+void SubtitleView::DocumentLoaded()
+{
+    TextReplaced();
+}
+
+void SubtitleView::LinesChanged()
+{
+    lineStartsValid_ = false;
+    if (replacingLine_)
+        return;
+    // Every line was replaced: the selection collapses at the end of the text.
+    const int32_t last = LineCount() - 1;
+    selLine_ = std::max(last, 0);
+    selColumn_ = static_cast<int64_t>(LineText(last).size());
+    selLength_ = 0;
+    SelectionChanged();
+}
+
+void SubtitleView::EncodingChanged()
+{
+    viewport()->update();
 }
 
 void SubtitleView::SelectionChanged()
@@ -48,13 +77,11 @@ void SubtitleView::TextReplaced()
 void SubtitleView::Clear()
 {
     document_.Clear();
-    TextReplaced();
 }
 
 void SubtitleView::LoadFromFile(const QString& path)
 {
     document_.Load(LocalPath(path));
-    TextReplaced();
 }
 
 void SubtitleView::SaveToFile(const QString& path) const
@@ -76,7 +103,14 @@ void SubtitleView::ReplaceLine(int32_t index, const std::string& line)
     selColumn_ = 0;
     selLength_ = static_cast<int64_t>(LineText(index).size());
     SelectionChanged();
-    document_.ReplaceLine(index, line);
+    replacingLine_ = true;
+    try {
+        document_.ReplaceLine(index, line);
+    } catch (...) {
+        replacingLine_ = false;
+        throw;
+    }
+    replacingLine_ = false;
     lineStartsValid_ = false;
     selColumn_ = static_cast<int64_t>(LineText(index).size());
     selLength_ = 0;
@@ -91,13 +125,7 @@ std::vector<std::string> SubtitleView::ReplaceAllLines(std::vector<std::string> 
 
 void SubtitleView::SwapAllLines(std::vector<std::string>& lines)
 {
-    document_.SwapAllLines(lines);
-    lineStartsValid_ = false;
-    const int32_t last = LineCount() - 1;
-    selLine_ = std::max(last, 0);
-    selColumn_ = static_cast<int64_t>(LineText(last).size());
-    selLength_ = 0;
-    SelectionChanged();
+    document_.SwapAllLines(lines);  // the document tells the view, which redraws
 }
 
 void SubtitleView::RebuildLineStarts() const
@@ -162,7 +190,6 @@ void SubtitleView::SetSelLength(int64_t length)
 void SubtitleView::SetEncoding(const std::string& name)
 {
     document_.SetEncoding(name);
-    viewport()->update();
 }
 
 QString SubtitleView::Decode(std::string_view bytes) const

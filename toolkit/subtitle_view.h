@@ -17,10 +17,12 @@
 
 namespace toolkit {
 
-class SubtitleView : public QAbstractScrollArea {
+// Listens to the document: it redraws whatever changed the document, the view or anyone else.
+class SubtitleView : public QAbstractScrollArea, private cuemender::SubtitleDocument::Listener {
     Q_OBJECT
 public:
     explicit SubtitleView(cuemender::SubtitleDocument& document, QWidget* parent = nullptr);
+    ~SubtitleView() override;
 
     void Clear();
     // Throws cuemender::Error("Cannot open file <path>"); nothing changes before the file is read.
@@ -62,6 +64,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void DocumentLoaded() override;
+    void LinesChanged() override;
+    void EncodingChanged() override;
+
     void TextReplaced();  // the selection goes to the start
     void SelectionChanged();
     void UpdateScrollRange();
@@ -76,6 +82,7 @@ private:
     int32_t selLine_ = 0;
     int64_t selColumn_ = 0;
     int64_t selLength_ = 0;
+    bool replacingLine_ = false;  // ReplaceLine places the selection itself
 
     mutable std::vector<int64_t> lineStarts_;
     mutable bool lineStartsValid_ = false;
