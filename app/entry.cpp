@@ -1,6 +1,7 @@
 // Cuemender: re-times a MicroDVD subtitle file to a video from two sync points.
 #include "app/about.h"
 #include "app/command_line.h"
+#include "app/file_opening.h"
 #include "app/main.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
     TForm1 form;
     AboutBox = new TAboutBox(&form);
     form.show();
-    form.OpenFilesLater(commandLine.files);
+    form.Feature<cuemender::FileOpening>()->OpenFilesLater(commandLine.files);
     const int code = QApplication::exec();
     AboutBox = nullptr;
     return code;

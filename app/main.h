@@ -2,7 +2,10 @@
 // The main window: every control, the menu, the program's state and the event handlers.
 // Handlers chain through the controls' synchronous change events; wherever Qt calls in, the
 // call is guarded so that an error reaches the error display and nothing crosses the event loop.
+// What was added beyond the window lives in features beside it (app/features.cpp), which the
+// window owns and tells of its changes (Events); the subtitle document tells them of its own.
 
+#include "app/window_events.h"
 #include "subtitle/subtitle_document.h"
 #include "toolkit/dialogs.h"
 
@@ -12,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -22,15 +26,11 @@ class QMenuBar;
 class QStatusBar;
 
 namespace cuemender {
-struct SpeechOfVideo;
-class FrameCounter;
 class MediaPlayer;
-class SubtitleOverlay;
 }
 namespace toolkit {
 class Edit;
 class SubtitleView;
-class FileDrop;
 class TrackBar;
 }
 
@@ -62,20 +62,14 @@ public:
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
     QAction* Exit1 = nullptr;
-    QMenu* Edit1 = nullptr;   // conversion history
-    QAction* UndoConversion1 = nullptr;
-    QAction* RedoConversion1 = nullptr;
-    QMenu* View1 = nullptr;   // what the view and the picture show
-    QMenu* CharacterEncoding1 = nullptr;
-    QActionGroup* EncodingChoices = nullptr;  // Auto-detect, then one item per known encoding
+    QMenu* Edit1 = nullptr;   // filled by the features
+    QMenu* View1 = nullptr;
     QMenu* Tools1 = nullptr;
-    QAction* SuggestSyncPoints1 = nullptr;
     QMenu* Help1 = nullptr;
     QAction* About1 = nullptr;
     QWidget* FlatPanel = nullptr;
     toolkit::TrackBar* VideoTrackBar = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    toolkit::FileDrop* FileDrop1 = nullptr;  // files dropped on the window
 
     // Program state.
     int32_t CurrentLine = 0;
@@ -87,23 +81,26 @@ public:
     QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
     cuemender::SubtitleDocument SubtitleDoc;  // the open subtitle, drawn by SubtitleEdit
 
-    // Drawn over the picture (video/overlay_handlers.cpp): the subtitle lines of the frame shown
-    // and a frame counter, each switched from the View menu. The player's drawing hook shares them.
+    // The features beside the window, and what it tells them.
+    cuemender::WindowEvents Events;
+    std::vector<std::unique_ptr<cuemender::WindowFeature>> Features;
+    template <class T>
+    T* Feature() const
+    {
+        for (const auto& feature : Features) {
+            if (auto* found = dynamic_cast<T*>(feature.get()))
+                return found;
+        }
+        return nullptr;
+    }
+    // Menu items the features add, named here for the tests.
+    QAction* UndoConversion1 = nullptr;
+    QAction* RedoConversion1 = nullptr;
     QAction* ShowSubtitles1 = nullptr;
     QAction* ShowFrameCounter1 = nullptr;
-    std::shared_ptr<cuemender::SubtitleOverlay> OverlaySubtitles;
-    std::shared_ptr<cuemender::FrameCounter> OverlayCounter;
-    void CreateOverlay();
-    void ShowSubtitles1Click();
-    void ShowFrameCounter1Click();
-
-    // Tools > Suggest Sync Points (resync/suggest_handlers.cpp): both points proposed from where
-    // the video's sound has speech. The speech found is kept for the open video.
-    std::shared_ptr<cuemender::SpeechOfVideo> VideoSpeech;
-    void CreateToolsMenu();
-    void SuggestSyncPoints1Click();
-    // The command is enabled while a subtitle and a video with sound are open.
-    void SuggestCommandChanged();
+    QMenu* CharacterEncoding1 = nullptr;
+    QActionGroup* EncodingChoices = nullptr;  // Auto-detect, then one item per known encoding
+    QAction* SuggestSyncPoints1 = nullptr;
 
     // Handlers.
     void OpenSubClick();
@@ -122,9 +119,6 @@ public:
     void FormResize();
     void FirstWantFrameChange();
     void About1Click();
-    void UndoConversion1Click();
-    void RedoConversion1Click();
-    void EncodingClick(const QString& name);  // "" for Auto-detect
 
     // Routines on the window.
     void SelectSubtitleLine(int32_t index);
@@ -134,21 +128,20 @@ public:
     // named on the command line or dropped on the window). Errors go to the caller.
     void OpenSubtitleFile(const QString& path);
     void OpenVideoFile(const QString& path);
-    // Files named on the command line or dropped on the window: the subtitles, then the videos,
-    // each as the menu opens it; an error shows its box and the next file is opened all the same.
-    void OpenFiles(const QStringList& paths);
-    // The same once the event loop runs (after the window is shown, after the drop is over).
-    void OpenFilesLater(const QStringList& paths);
-    // The subtitle's lines (or the way they are shown) changed: whatever follows them refreshes.
-    void SubtitleLinesChanged();
-    // The history of conversions changed: the Edit menu follows it.
-    void ConversionStepsChanged();
-    // The encoding menu follows the view's encoding (a newly opened file is detected anew).
-    void EncodingChanged();
-    // Undo and redo keys, wherever the focus is in the window. True when the key is one of them.
-    bool HistoryKeyPressed(int key, Qt::KeyboardModifiers modifiers);
-
     enum class Point { First, Last };
+    // The controls and the stored state of one point.
+    struct PointControls {
+        QGroupBox* box;
+        toolkit::Edit* subFrame;
+        toolkit::Edit* wantFrame;
+        QLabel* caption;
+        int32_t& line;
+        int32_t& frame;
+    };
+    PointControls Controls(Point point);
+    // A frame field's number, read in the view's encoding as every frame field is. Throws
+    // cuemender::Error for text that is no frame number.
+    int32_t FrameField(const toolkit::Edit* field) const;
     void StorePoint(Point point);
     void SwitchPoint();
     void AcceptFirstPoint();
@@ -170,7 +163,9 @@ protected:
 private:
     void CreateControls();
     void CreateMenu();
-    void CreateDocumentMenus();  // the Edit menu and the encoding choices in the View menu
+    void CreateFeatures();  // app/features.cpp
     void WireEvents();
+    void ShowCaption(Point point);        // the point's caption shows the current line
+    void FollowWantedFrame(Point point);  // the position bar goes to the point's wanted frame
     void LayoutControls();
 };

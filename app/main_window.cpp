@@ -6,7 +6,6 @@
 #include "toolkit/anchors.h"
 #include "toolkit/edit.h"
 #include "toolkit/error_display.h"
-#include "toolkit/file_drop.h"
 #include "toolkit/subtitle_view.h"
 #include "toolkit/track_bar.h"
 
@@ -84,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     CreateControls();
     CreateMenu();
     WireEvents();
+    CreateFeatures();
 
     const int menuHeight = MainMenu->sizeHint().height();
     const QSize size(kDesignClient.width(), kDesignClient.height() + menuHeight);
@@ -96,6 +96,8 @@ TForm1::~TForm1()
 {
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
+    VideoPlayer->SetOverlay(nullptr);
+    Features.clear();
     // The view listens to the document, which goes before the window's children do.
     delete SubtitleEdit;
     SubtitleEdit = nullptr;
@@ -161,14 +163,12 @@ void TForm1::CreateMenu()
     Exit1 = File1->addAction(QStringLiteral("&Exit"));
     Edit1 = MainMenu->addMenu(QStringLiteral("&Edit"));
     View1 = MainMenu->addMenu(QStringLiteral("&View"));
-    CreateOverlay();
-    CreateToolsMenu();
+    Tools1 = MainMenu->addMenu(QStringLiteral("&Tools"));
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 
     OpenDialog1.Filter =
         QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") + VideoFilePatterns().join(QLatin1Char(';'));
-    CreateDocumentMenus();
 }
 
 void TForm1::WireEvents()
@@ -192,8 +192,9 @@ void TForm1::WireEvents()
     VideoTrackBar->OnChange = [this] { VideoTrackBarChange(); };
     VideoPlayer->OnNotify = guarded(&TForm1::VideoPlayerNotify);
     VideoPlayer->OnNotifyError = [](const std::exception& e) { ShowError(e); };
-    FileDrop1 = new FileDrop(this);
-    FileDrop1->OnDrop = [this](const QStringList& paths) { OpenFilesLater(paths); };
+    VideoPlayer->SetOverlay([this](QPainter& painter, const QRect& picture, int32_t frame) {
+        Events.PictureShown(painter, picture, frame);
+    });
 
     centralWidget()->installEventFilter(this);
     qApp->installEventFilter(this);
@@ -232,7 +233,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         if (widget != receiver || widget->window() != this || QApplication::activeModalWidget() != nullptr)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (HistoryKeyPressed(key->key(), key->modifiers()))
+        bool taken = false;
+        Guard([&] { taken = Events.KeyPressed(key->key(), key->modifiers()); });
+        if (taken)
             return true;
         const bool acts = KeyMapActsOn(key->key());
         Guard([&] { FormKeyDown(key->key(), key->modifiers()); });

@@ -30,16 +30,18 @@ auto QuotingTheSubtitle(const toolkit::SubtitleView& view, Step step)
 
 }  // namespace
 
+int32_t TForm1::FrameField(const toolkit::Edit* field) const
+{
+    const std::string bytes = SubtitleEdit->Encode(field->Text());
+    return QuotingTheSubtitle(*SubtitleEdit, [&] { return ParseFrameNumber(bytes); });
+}
+
 void TForm1::ConvertSubtitle()
 {
-    const auto field = [this](toolkit::Edit* edit) {
-        const std::string bytes = SubtitleEdit->Encode(edit->Text());
-        return QuotingTheSubtitle(*SubtitleEdit, [&] { return ParseFrameNumber(bytes); });
-    };
-    const int32_t W1 = field(FirstWantFrame);
-    const int32_t W2 = field(LastWantFrame);
-    const int32_t S1 = field(FirstSubFrame);
-    const int32_t S2 = field(LastSubFrame);
+    const int32_t W1 = FrameField(FirstWantFrame);
+    const int32_t W2 = FrameField(LastWantFrame);
+    const int32_t S1 = FrameField(FirstSubFrame);
+    const int32_t S2 = FrameField(LastSubFrame);
     const cuemender::FrameMap map = cuemender::MakeFrameMap(W1, W2, S1, S2);
 
     const std::vector<std::string>& lines = SubtitleDoc.Text().lines;
@@ -49,6 +51,4 @@ void TForm1::ConvertSubtitle()
     const double videoRate = cuemender::IsFrameRateLine(0, lines.front()) ? VideoPlayer->FrameRate() : 0;
     SubtitleDoc.ApplyConversion(QuotingTheSubtitle(
         *SubtitleEdit, [&] { return cuemender::ConvertMicroDvdLines(lines, map, videoRate); }));
-    ConversionStepsChanged();
-    SubtitleLinesChanged();
 }

@@ -12,17 +12,23 @@
 #include <QGroupBox>
 #include <QLabel>
 
+TForm1::PointControls TForm1::Controls(Point point)
+{
+    if (point == Point::First)
+        return {FirstPoint, FirstSubFrame, FirstWantFrame, FirstSubtitle, FirstPointLine, FirstPointFrame};
+    return {LastPoint, LastSubFrame, LastWantFrame, LastSubtitle, LastPointLine, LastPointFrame};
+}
+
 void TForm1::StorePoint(Point point)
 {
-    const bool first = point == Point::First;
-    (first ? FirstPointLine : LastPointLine) = CurrentLine;
-    int32_t frame;
+    const PointControls controls = Controls(point);
+    controls.line = CurrentLine;
     try {
-        frame = cuemender::ParseFrameNumber((first ? FirstWantFrame : LastWantFrame)->Text().toStdString());
+        controls.frame = FrameField(controls.wantFrame);
     } catch (const cuemender::Error&) {
-        frame = -1;  // not a frame number: remembered as "no frame", without a message
+        controls.frame = -1;  // not a frame number: remembered as "no frame", without a message
     }
-    (first ? FirstPointFrame : LastPointFrame) = frame;
+    Events.PointsChanged();
 }
 
 void TForm1::SwitchPoint()

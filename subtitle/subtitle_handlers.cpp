@@ -30,13 +30,9 @@ void TForm1::OpenSubtitleFile(const QString& path)
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
-    ConversionStepsChanged();  // the history started anew
-    EncodingChanged();
-    SubtitleLinesChanged();
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);
     SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
-    SuggestCommandChanged();
 }
 
 void TForm1::SelectSubtitleLine(int32_t index)
@@ -60,16 +56,23 @@ void TForm1::SubtitleEditSelectionChange()
         FirstSubFrame->SetText(text);
     else if (LastSubFrame->isEnabled())
         LastSubFrame->SetText(text);
+    Events.SelectionChanged();
 }
 
 void TForm1::FirstSubFrameChange()
 {
-    FirstSubtitle->setText(SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
+    ShowCaption(Point::First);
 }
 
 void TForm1::LastSubFrameChange()
 {
-    LastSubtitle->setText(SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
+    ShowCaption(Point::Last);
+}
+
+void TForm1::ShowCaption(Point point)
+{
+    Controls(point).caption->setText(
+        SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
 }
 
 void TForm1::Save1Click()

@@ -25,7 +25,7 @@ void TForm1::OpenVideoFile(const QString& path)
 {
     VideoPlayer->SetFileName(path);
     VideoNaturalSize = QSize();
-    SuggestSyncPoints1->setEnabled(false);  // until the new video is open and has sound
+    Events.VideoClosed();  // the video shown so far, if any, is gone
     // A long index scan shows its progress, unless someone else follows it already.
     if (VideoPlayer->OnScanProgress) {
         VideoPlayer->Open();
@@ -51,7 +51,7 @@ void TForm1::OpenVideoFile(const QString& path)
     QCoreApplication::processEvents();
     VideoPlayer->Previous();
     QCoreApplication::processEvents();
-    SuggestCommandChanged();
+    Events.VideoOpened();
 }
 
 void TForm1::VideoTrackBarChange()
@@ -76,12 +76,17 @@ void TForm1::VideoPlayerNotify()
 
 void TForm1::FirstWantFrameChange()
 {
-    VideoTrackBar->SetPosition(cuemender::ParseFrameNumber(FirstWantFrame->Text().toStdString()));
+    FollowWantedFrame(Point::First);
 }
 
 void TForm1::LastWantFrameChange()
 {
-    VideoTrackBar->SetPosition(cuemender::ParseFrameNumber(LastWantFrame->Text().toStdString()));
+    FollowWantedFrame(Point::Last);
+}
+
+void TForm1::FollowWantedFrame(Point point)
+{
+    VideoTrackBar->SetPosition(FrameField(Controls(point).wantFrame));
 }
 
 void TForm1::TogglePlayback()
@@ -100,4 +105,5 @@ void TForm1::FormClose()
     VideoPlayer->Stop();
     VideoPlayer->SetDisplay(nullptr);
     VideoPlayer->Close();
+    Events.VideoClosed();
 }

@@ -3,6 +3,7 @@
 // selected, every line re-timed with the view updated, the conversion undone and redone, and saved. A one-line awk
 // script applying a linear map to the same file is timed alongside, as the alternative a user has.
 #include "app/main.h"
+#include "resync/history_menu.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
@@ -132,15 +133,15 @@ void UndoOrRedo(benchmark::State& state, bool undo)
     for (auto _ : state) {
         state.PauseTiming();
         if (!undo)
-            form.UndoConversion1Click();
+            form.Feature<cuemender::HistoryMenu>()->Undo();
         state.ResumeTiming();
         if (undo)
-            form.UndoConversion1Click();
+            form.Feature<cuemender::HistoryMenu>()->Undo();
         else
-            form.RedoConversion1Click();
+            form.Feature<cuemender::HistoryMenu>()->Redo();
         state.PauseTiming();
         if (undo)
-            form.RedoConversion1Click();
+            form.Feature<cuemender::HistoryMenu>()->Redo();
         state.ResumeTiming();
     }
 }

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "app/command_line.h"
+#include "app/file_opening.h"
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"
@@ -81,7 +82,7 @@ protected:
         FreshWindow();
         const CommandLine line = ParseCommandLine(QStringList{"cuemender"} + arguments);
         EXPECT_FALSE(line.exitCode.has_value());
-        form->OpenFilesLater(line.files);
+        form->Feature<cuemender::FileOpening>()->OpenFilesLater(line.files);
         EXPECT_EQ(form->SubtitleFileName, "") << "opened before the event loop ran";
         const Seen seen = Look();
         EXPECT_TRUE(openShown.empty()) << "a dialog was shown";

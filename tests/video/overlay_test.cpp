@@ -7,6 +7,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/track_bar.h"
 #include "video/frame_counter.h"
+#include "video/overlay_feature.h"
 #include "video/subtitle_overlay.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ protected:
         form->ShowSubtitles1->trigger();
         return plain;
     }
-    std::vector<Row> Rows() const { return form->OverlaySubtitles->RowsAt(form->VideoPlayer->Position()); }
+    std::vector<Row> Rows() const { return form->Feature<cuemender::OverlayFeature>()->Subtitles().RowsAt(form->VideoPlayer->Position()); }
     QRect Picture() const { return form->VideoPlayer->DisplayRect(); }
 };
 
@@ -196,8 +197,8 @@ TEST_F(Overlay, CounterMovesDuringPlaybackAndMatchesTheWantedFrameAfterStop)
     form->ShowSubtitles1->trigger();  // the counter alone
     GoTo(3);
     Panel();
-    EXPECT_TRUE(form->OverlayCounter->Shown().startsWith("3 / 250  0:00:00.120"))
-        << form->OverlayCounter->Shown().toStdString();
+    EXPECT_TRUE(form->Feature<cuemender::OverlayFeature>()->Counter().Shown().startsWith("3 / 250  0:00:00.120"))
+        << form->Feature<cuemender::OverlayFeature>()->Counter().Shown().toStdString();
 
     std::set<QString> seen;
     Press(Qt::Key_Space);
@@ -206,14 +207,14 @@ TEST_F(Overlay, CounterMovesDuringPlaybackAndMatchesTheWantedFrameAfterStop)
     waited.start();
     while (seen.size() < 3 && waited.elapsed() < 20000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        seen.insert(form->OverlayCounter->Shown());
+        seen.insert(form->Feature<cuemender::OverlayFeature>()->Counter().Shown());
     }
     EXPECT_GE(seen.size(), 3u);
     Press(Qt::Key_Space);
     Settle();
     Panel();
-    EXPECT_TRUE(form->OverlayCounter->Shown().startsWith(form->FirstWantFrame->text() + " / 250  "))
-        << form->OverlayCounter->Shown().toStdString() << " against " << form->FirstWantFrame->text().toStdString();
+    EXPECT_TRUE(form->Feature<cuemender::OverlayFeature>()->Counter().Shown().startsWith(form->FirstWantFrame->text() + " / 250  "))
+        << form->Feature<cuemender::OverlayFeature>()->Counter().Shown().toStdString() << " against " << form->FirstWantFrame->text().toStdString();
 
     // The counter sits at the bottom, clear of the index band.
     form->ShowFrameCounter1->trigger();

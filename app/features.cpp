@@ -1,0 +1,19 @@
+// The features beside the main window, in the order they are built and told of changes. A new
+// feature is one more line here.
+#include "app/main.h"
+
+#include "app/file_opening.h"
+#include "resync/history_menu.h"
+#include "resync/suggest_feature.h"
+#include "subtitle/encoding_menu.h"
+#include "video/overlay_feature.h"
+
+void TForm1::CreateFeatures()
+{
+    using namespace cuemender;
+    Features.push_back(std::make_unique<OverlayFeature>(*this));
+    Features.push_back(std::make_unique<SuggestFeature>(*this));
+    Features.push_back(std::make_unique<HistoryMenu>(*this));
+    Features.push_back(std::make_unique<EncodingMenu>(*this));
+    Features.push_back(std::make_unique<FileOpening>(*this));
+}

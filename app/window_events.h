@@ -1,0 +1,64 @@
+#pragma once
+// What the main window tells the features that live beside it. The window publishes each change
+// once, as a plain call: a feature that throws stops the ones after it, and the error unwinds the
+// handler that made the change, as any other error of that handler would.
+
+#include <Qt>
+
+#include <cstdint>
+#include <vector>
+
+class QPainter;
+class QRect;
+
+namespace cuemender {
+
+class WindowListener {
+public:
+    virtual void VideoOpened() {}  // a video is open and its first picture shown
+    virtual void VideoClosed() {}  // the video is gone (closed, or replaced by the one opening)
+    // The picture of `frame` is being painted into `picture` of the video panel: what a feature
+    // draws over it goes here. Must not throw.
+    virtual void PictureShown(QPainter& painter, const QRect& picture, int32_t frame)
+    {
+        (void)painter, (void)picture, (void)frame;
+    }
+    virtual void SelectionChanged() {}  // the current line or its selection moved
+    virtual void PointsChanged() {}     // a stored sync point changed
+    // A key pressed anywhere in the window, before the key map sees it; true consumes it.
+    virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers)
+    {
+        (void)key, (void)modifiers;
+        return false;
+    }
+
+protected:
+    ~WindowListener() = default;
+};
+
+// A feature beside the window: built with the window, which owns it and tells it of changes.
+class WindowFeature : public WindowListener {
+public:
+    virtual ~WindowFeature() = default;
+};
+
+class WindowEvents {
+public:
+    void Add(WindowListener* listener) { listeners_.push_back(listener); }
+    void Remove(WindowListener* listener);
+
+    void VideoOpened();
+    void VideoClosed();
+    void PictureShown(QPainter& painter, const QRect& picture, int32_t frame) noexcept;
+    void SelectionChanged();
+    void PointsChanged();
+    bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);
+
+private:
+    template <class Call>
+    void Tell(Call call);
+
+    std::vector<WindowListener*> listeners_;
+};
+
+}  // namespace cuemender

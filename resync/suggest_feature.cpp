@@ -1,0 +1,152 @@
+#include "resync/suggest_feature.h"
+
+#include "app/background_work.h"
+#include "app/main.h"
+#include "common/error.h"
+#include "media/analysis_audio.h"
+#include "media/media_player.h"
+#include "speech/sync_suggestion.h"
+#include "speech/voice_activity.h"
+#include "subtitle/microdvd.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_display.h"
+#include "toolkit/edit.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <optional>
+#include <vector>
+
+namespace cuemender {
+
+// What the sound of the open video is known to hold.
+struct SpeechOfVideo {
+    QString path;
+    bool hasSound = false;
+    std::optional<SpeechTrack> track;  // once read whole
+};
+
+}  // namespace cuemender
+
+namespace {
+
+const QString kTitle = QStringLiteral("Suggest Sync Points");
+
+bool HasSound(const std::string& path)
+{
+    try {
+        cuemender::media::AnalysisAudio audio(path, cuemender::kSpeechSampleRate, 1);
+        return true;
+    } catch (const cuemender::Error&) {
+        return false;
+    }
+}
+
+// The speech of the whole sound track; empty when the user cancelled.
+std::optional<cuemender::SpeechTrack> ReadSpeech(const QString& path)
+{
+    return cuemender::RunInBackground(
+        path, QStringLiteral("Finding speech"), [file = path.toStdString()](const cuemender::WorkProgress& progress) {
+            cuemender::media::AnalysisAudio audio(file, cuemender::kSpeechSampleRate, 1);
+            const double duration = audio.DurationSeconds();
+            return cuemender::DetectSpeech<cuemender::media::AudioBlock>(
+                audio, [&](double seconds) { return progress(duration > 0 ? seconds / duration : 0); });
+        });
+}
+
+}  // namespace
+
+namespace cuemender {
+
+SuggestFeature::SuggestFeature(TForm1& window) : window_(window)
+{
+    window.SuggestSyncPoints1 = window.Tools1->addAction(QStringLiteral("Suggest Sync Points"));
+    window.SuggestSyncPoints1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    window.SuggestSyncPoints1->setEnabled(false);
+    QObject::connect(window.SuggestSyncPoints1, &QAction::triggered, &context_,
+                     [this] { toolkit::Guard([this] { Suggest(); }); });
+    window.SubtitleDoc.AddListener(this);
+    window.Events.Add(this);
+}
+
+SuggestFeature::~SuggestFeature()
+{
+    window_.Events.Remove(this);
+    window_.SubtitleDoc.RemoveListener(this);
+}
+
+void SuggestFeature::VideoClosed()
+{
+    speech_.reset();
+    window_.SuggestSyncPoints1->setEnabled(false);  // until a video with sound is open
+}
+
+void SuggestFeature::CommandChanged()
+{
+    MediaPlayer* player = window_.VideoPlayer;
+    const bool videoOpen = window_.VideoChosen() && player->Mode() != MediaMode::NotReady;
+    if (!videoOpen) {
+        speech_.reset();
+    } else if (!speech_ || speech_->path != player->FileName()) {
+        auto speech = std::make_shared<SpeechOfVideo>();
+        speech->path = player->FileName();
+        const std::optional<bool> sound = RunInBackground(
+            speech->path, QStringLiteral("Opening video"),
+            [file = speech->path.toStdString()](const WorkProgress&) { return HasSound(file); });
+        speech->hasSound = sound.value_or(false);
+        speech_ = std::move(speech);
+    }
+    window_.SuggestSyncPoints1->setEnabled(window_.SubtitleDoc.LineCount() > 0 && speech_ && speech_->hasSound);
+}
+
+void SuggestFeature::Suggest()
+{
+    CommandChanged();
+    if (!window_.SuggestSyncPoints1->isEnabled())
+        return;
+    const std::shared_ptr<SpeechOfVideo> speech = speech_;
+    if (!speech->track) {
+        std::optional<SpeechTrack> track = ReadSpeech(speech->path);
+        if (!track)
+            return;  // cancelled: nothing changes
+        speech->track = std::move(*track);
+    }
+
+    // The frames on the clock of the sound: a file's clock need not start at 0 (MPEG-TS).
+    MediaPlayer* player = window_.VideoPlayer;
+    const int32_t frames = player->Length();
+    const double origin = player->FirstFrameSeconds();
+    std::vector<double> frameTimes(static_cast<size_t>(std::max(frames, 0)));
+    for (int32_t i = 0; i < frames; ++i)
+        frameTimes[static_cast<size_t>(i)] = origin + player->FrameTime(i);
+    const std::optional<SyncSuggestion> fitted = RunInBackground(
+        speech->path, QStringLiteral("Fitting the lines"),
+        [lines = window_.SubtitleDoc.Text().lines, &track = *speech->track, &frameTimes](const WorkProgress&) {
+            return SuggestSyncPoints(lines, track, frameTimes);
+        });
+    if (!fitted)
+        return;
+    const SyncSuggestion& suggestion = *fitted;
+
+    if (suggestion.found) {
+        TForm1& w = window_;
+        w.FirstPointLine = suggestion.first.line;
+        w.FirstPointFrame = suggestion.first.frame;
+        w.LastPointLine = suggestion.last.line;
+        w.LastPointFrame = suggestion.last.frame;
+        w.Events.PointsChanged();
+        if (!w.FirstPoint->isEnabled())
+            w.SwitchPoint();  // back to the first point, which shows its line and frame
+        w.CurrentLine = w.FirstPointLine;
+        w.SelectSubtitleLine(w.FirstPointLine);
+        w.SubtitleEditSelectionChange();
+        // The video loop follows the field to the frame.
+        w.FirstWantFrame->SetText(QString::fromStdString(FormatFrameNumber(w.FirstPointFrame)));
+    }
+    toolkit::ShowMessageBox(kTitle, QString::fromStdString(DescribeSuggestion(suggestion)));
+}
+
+}  // namespace cuemender
