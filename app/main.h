@@ -165,6 +165,8 @@ private:
     void CreateMenu();
     void CreateFeatures();  // app/features.cpp
     void WireEvents();
+    void FlipActivePoint();               // the other point's controls become the active ones
+    void ForgetPoints();                  // both points as at start, the first one active
     void ShowCaption(Point point);        // the point's caption shows the current line
     void FollowWantedFrame(Point point);  // the position bar goes to the point's wanted frame
     void LayoutControls();

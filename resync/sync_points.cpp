@@ -31,7 +31,7 @@ void TForm1::StorePoint(Point point)
     Events.PointsChanged();
 }
 
-void TForm1::SwitchPoint()
+void TForm1::FlipActivePoint()
 {
     // Each control flips from its own state; a disabled group box also disables what it holds.
     for (QWidget* w : {static_cast<QWidget*>(FirstPoint), static_cast<QWidget*>(FirstSubFrame),
@@ -39,6 +39,23 @@ void TForm1::SwitchPoint()
                        static_cast<QWidget*>(LastPoint), static_cast<QWidget*>(LastSubFrame),
                        static_cast<QWidget*>(LastWantFrame), static_cast<QWidget*>(LastSubtitle)})
         w->setEnabled(w->testAttribute(Qt::WA_ForceDisabled));
+}
+
+void TForm1::ForgetPoints()
+{
+    // As at start: nothing stored, the first point active, its wanted frame the one shown.
+    FirstPointLine = FirstPointFrame = LastPointLine = LastPointFrame = 0;
+    if (!FirstPoint->isEnabled()) {
+        FlipActivePoint();
+        if (VideoChosen())
+            FirstWantFrame->SetText(QString::fromStdString(cuemender::FormatFrameNumber(VideoTrackBar->Position())));
+    }
+    Events.PointsChanged();
+}
+
+void TForm1::SwitchPoint()
+{
+    FlipActivePoint();
 
     const bool firstActive = FirstPoint->isEnabled();
     const int32_t line = firstActive ? FirstPointLine : LastPointLine;

@@ -30,6 +30,7 @@ void TForm1::OpenSubtitleFile(const QString& path)
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
+    ForgetPoints();  // they named lines of the file before
     CurrentLine = 0;
     SubtitleEdit->SetSelStart(0);
     SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));

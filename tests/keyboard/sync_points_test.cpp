@@ -137,3 +137,30 @@ TEST_F(SyncPoints, ConfirmationAnswersAndAFailingConversion)
     EXPECT_TRUE(form->SubtitleEdit->isVisible());
     EXPECT_FALSE(FirstActive(*form));
 }
+
+TEST_F(SyncPoints, OpeningAnotherSubtitleStartsBothPointsAnew)
+{
+    // ENTER on line 50 of one file, then another file: END, ENTER must store the new file's last
+    // line as the first point, not convert with a line the new file does not have.
+    OpenSubtitle(WriteFile("first.sub", Lines(100)));
+    form->CurrentLine = 50;
+    form->SelectSubtitleLine(50);
+    Key(*form, Qt::Key_Return);
+    ASSERT_FALSE(FirstActive(*form));
+    form->CurrentLine = 70;
+    form->SelectSubtitleLine(70);
+
+    OpenSubtitle(WriteFile("second.sub", Lines(10)));
+    EXPECT_TRUE(FirstActive(*form));
+    EXPECT_EQ(form->FirstPointLine, 0);
+    EXPECT_EQ(form->LastPointLine, 0);
+    EXPECT_EQ(form->FirstSubFrame->text(), "0");
+    EXPECT_EQ(form->FirstSubtitle->text(), "L0");
+
+    Key(*form, Qt::Key_End);
+    Key(*form, Qt::Key_Return);  // stores the first point; no confirmation is asked
+    EXPECT_TRUE(confirmShown.empty());
+    EXPECT_EQ(form->FirstPointLine, 9);
+    EXPECT_FALSE(FirstActive(*form));
+    EXPECT_TRUE(errors.empty());
+}
