@@ -124,21 +124,32 @@ void SoundEnvelope::Query(double t0, double t1, int columns, std::vector<Column>
         return;
     const double columnSeconds = (t1 - t0) / columns;
     const double samplesPerColumn = columnSeconds * rate_;
+    // The coarsest level whose buckets are at most a quarter of a column: a column merges 4 to 16
+    // of them, and a bucket is drawn at most an eighth of a column away from where it belongs.
     int l = 0;
     double bucketSamples = kBucketSamples;
-    while (l + 1 < kLevels && bucketSamples * kFan <= samplesPerColumn) {
+    while (l + 1 < kLevels && bucketSamples * kFan * kFan <= samplesPerColumn) {
         ++l;
         bucketSamples *= kFan;
     }
     const Level& level = levels_[l];
     const double bucketSeconds = bucketSamples / rate_;
+    const double readEnd = static_cast<double>(levels_[0].count) * kBucketSamples / rate_;
     const auto count = static_cast<int64_t>(level.count);
     for (int c = 0; c < columns; ++c) {
-        const double from = t0 + c * columnSeconds - start_;
-        const double to = from + columnSeconds;
-        auto first = static_cast<int64_t>(std::floor(from / bucketSeconds));
-        auto end = static_cast<int64_t>(std::floor(to / bucketSeconds));
-        end = std::max(end, first + 1);
+        // seconds after the start, within what was read
+        const double from = std::max(t0 + c * columnSeconds - start_, 0.0);
+        const double to = std::min(t0 + (c + 1) * columnSeconds - start_, readEnd);
+        if (!(from < to))
+            continue;
+        // The buckets whose middle is in the column; zoomed in past the finest level, the one
+        // under the column's middle.
+        auto first = static_cast<int64_t>(std::ceil(from / bucketSeconds - 0.5));
+        auto end = std::min(static_cast<int64_t>(std::ceil(to / bucketSeconds - 0.5)), count);
+        if (first >= end) {
+            first = static_cast<int64_t>(std::floor((from + to) / 2 / bucketSeconds));
+            end = first + 1;
+        }
         first = std::max<int64_t>(first, 0);
         end = std::min(end, count);
         if (first >= end)

@@ -37,8 +37,9 @@ public:
         bool known = false;  // false where nothing has been read (before the start, past the end)
     };
     // The sound from `t0` to `t1` (seconds on the file's clock) split into `columns` equal
-    // stretches; each column takes the buckets that start inside it (at least the one under its
-    // start), at the finest level that gives every column one bucket or more. Costs O(columns).
+    // stretches; each column merges the buckets whose middle falls inside it, at the level whose
+    // buckets are 1/16 to 1/4 of a column (so a loud moment stays within an eighth of a column of
+    // its place). Costs O(columns).
     void Query(double t0, double t1, int columns, std::vector<Column>& out) const;
     std::vector<Column> Query(double t0, double t1, int columns) const;
 
@@ -58,7 +59,7 @@ private:
         int16_t high;
         uint16_t rms;  // RMS * 65535
     };
-    static constexpr size_t kChunk = 16384;  // buckets stored together; chunks never move
+    static constexpr size_t kChunk = 4096;   // buckets stored together; chunks never move
 
     struct Level {
         std::vector<std::unique_ptr<Bucket[]>> chunks;

@@ -33,7 +33,8 @@ const QColor kCursor(255, 60, 60);
 const QColor kTick(210, 210, 210, 130);
 const QColor kNote(160, 164, 170);
 
-int Pixel(double x) { return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6))); }
+// The pixel column holding `x`; a hair to the left of a column edge counts as on it.
+int Pixel(double x) { return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6) + 1e-6)); }
 
 }  // namespace
 

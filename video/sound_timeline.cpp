@@ -110,7 +110,7 @@ int32_t SoundTimeline::FrameAtTime(double seconds) const
 std::vector<double> SoundTimeline::FrameTicks() const
 {
     std::vector<double> ticks;
-    if (width_ <= 0 || clock_.length <= 0 || clock_.FrameSeconds() / span_ * width_ < kTickSpacing)
+    if (width_ <= 0 || clock_.length <= 0 || clock_.FrameSeconds() / span_ * width_ < kTickSpacing - 1e-9)
         return ticks;
     const double t0 = Start();
     const double t1 = End();
