@@ -51,7 +51,7 @@ std::string MakeBurstVideo(const Container& c)
     QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i",
                      QStringLiteral("testsrc=size=160x120:rate=%1:duration=%2").arg(kFps).arg(kSeconds),
                      "-f", "lavfi", "-i",
-                     QStringLiteral("aevalsrc=0.8*sin(2*PI*440*t)*(%1):s=48000:c=stereo:d=%2").arg(gate).arg(kSeconds)};
+                     QStringLiteral("aevalsrc='0.8*sin(2*PI*440*t)*(%1)':s=48000:c=stereo:d=%2").arg(gate).arg(kSeconds)};
     args += c.codecs;
     args += tmp;
     QProcess ffmpeg;
