@@ -154,11 +154,19 @@ void SoundEnvelope::Query(double t0, double t1, int columns, std::vector<Column>
         end = std::min(end, count);
         if (first >= end)
             continue;
-        const Bucket b = Merge(level, static_cast<size_t>(first), static_cast<size_t>(end));
+        int low = INT16_MAX;
+        int high = INT16_MIN;
+        double squares = 0;
+        for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i) {
+            const Bucket& b = level.At(i);
+            low = std::min<int>(low, b.low);
+            high = std::max<int>(high, b.high);
+            squares += double(b.rms) * b.rms;
+        }
         Column& column = out[static_cast<size_t>(c)];
-        column.low = b.low / 32767.0f;
-        column.high = b.high / 32767.0f;
-        column.rms = b.rms / 65535.0f;
+        column.low = float(low) / 32767.0f;
+        column.high = float(high) / 32767.0f;
+        column.rms = float(std::sqrt(squares / double(end - first)) / 65535.0);
         column.known = true;
     }
 }

@@ -179,85 +179,104 @@ void SoundStrip::wheelEvent(QWheelEvent* event)
 void SoundStrip::Draw(QPainter& painter, const QSize& size)
 {
     timeline_.SetWidth(size.width());
+    if (size.isEmpty())
+        return;
     const int waveTop = kLabelHeight;
-    const int waveBottom = size.height() - kSpeechHeight;  // exclusive
-    const QRect wave(0, waveTop, size.width(), std::max(waveBottom - waveTop, 1));
-    painter.fillRect(QRect(QPoint(0, 0), size), kBackground);
+    const int waveBottom = std::max(size.height() - kSpeechHeight, waveTop + 1);  // exclusive
+    if (image_.size() != size)
+        image_ = QImage(size, QImage::Format_RGB32);
 
-    DrawEnvelope(painter, wave);
-    DrawSpans(painter, QRect(0, 0, size.width(), waveBottom), kLabelHeight);
-    if (hasSpeech_)
-        DrawSpeech(painter, QRect(0, waveBottom, size.width(), kSpeechHeight));
-    DrawMarks(painter, QRect(0, 0, size.width(), waveBottom));
+    spans_.Within(timeline_.FrameAtTime(timeline_.Start()), timeline_.FrameAtTime(timeline_.End()), shownSpans_);
+    FillBackground(waveBottom);
+    DrawEnvelope(waveTop, waveBottom);
+    DrawSpeech(waveBottom);
+    DrawTicks(waveBottom);
+    painter.drawImage(0, 0, image_);
 
-    painter.setPen(kTick);
-    for (double x : timeline_.FrameTicks()) {
-        const int px = Pixel(x);
-        painter.drawLine(px, waveBottom - kTickHeight, px, waveBottom - 1);
-    }
-    const int cursor = Pixel(timeline_.CursorX());
-    painter.fillRect(cursor, 0, 1, size.height(), kCursor);
+    DrawLineEdges(painter, waveBottom);
+    DrawMarks(painter, waveBottom);
+    DrawNotes(painter, waveTop, waveBottom);
+    painter.fillRect(Pixel(timeline_.CursorX()), 0, 1, size.height(), kCursor);
 }
 
-void SoundStrip::DrawEnvelope(QPainter& painter, const QRect& area)
+namespace {
+
+// `tint` laid over `base`, as an opaque colour.
+QRgb Over(const QColor& base, const QColor& tint)
 {
-    painter.setPen(kNote);
-    if (noSound_) {
-        painter.drawText(area, Qt::AlignCenter, tr("No sound track"));
-        return;
+    const double a = tint.alphaF();
+    const auto mix = [a](int b, int t) { return static_cast<int>(std::lround(b * (1 - a) + t * a)); };
+    return qRgb(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
+
+}  // namespace
+
+void SoundStrip::FillBackground(int waveBottom)
+{
+    const int w = image_.width();
+    const FrameClock& clock = timeline_.Clock();
+    const QRgb lane[2] = {Over(kBackground, kLaneTint[0]), Over(kBackground, kLaneTint[1])};
+    const QRgb current = Over(kBackground, kCurrentTint);
+    tint_.assign(static_cast<size_t>(w), kBackground.rgb());
+    for (const LineSpan& span : shownSpans_) {
+        const int x0 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.start))), 0, w);
+        const int x1 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))), 0, w);
+        std::fill(tint_.begin() + x0, tint_.begin() + x1, span.line == currentLine_ ? current : lane[span.order % 2]);
     }
-    if (!envelope_)
+    for (int y = 0; y < waveBottom; ++y)
+        std::copy(tint_.begin(), tint_.end(), reinterpret_cast<QRgb*>(image_.scanLine(y)));
+    for (int y = waveBottom; y < image_.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), w, kBackground.rgb());
+}
+
+void SoundStrip::DrawEnvelope(int waveTop, int waveBottom)
+{
+    if (noSound_ || !envelope_)
         return;
     const double offset = timeline_.Clock().firstFrameSeconds;  // the sound's clock
-    const double readUpTo = envelope_->ReadUpTo();
-    shownUpTo_ = readUpTo;
-    envelope_->Query(timeline_.Start() + offset, timeline_.End() + offset, area.width(), columns_);
+    shownUpTo_ = envelope_->ReadUpTo();
+    const int w = image_.width();
+    envelope_->Query(timeline_.Start() + offset, timeline_.End() + offset, w, columns_);
 
-    if (wave_.size() != area.size())
-        wave_ = QImage(area.size(), QImage::Format_RGB32);
-    wave_.fill(kBackground);
     const float gain = 1.0f / std::max(envelope_->Peak(), kQuietestPeak);
-    const int h = area.height();
+    const int h = waveBottom - waveTop;
     const float half = (h - 1) / 2.0f;
     const auto row = [&](float level) {
-        return std::clamp(static_cast<int>(std::lround(half - level * gain * half)), 0, h - 1);
+        return waveTop + std::clamp(static_cast<int>(half - level * gain * half + 0.5f), 0, h - 1);
     };
     const QRgb peak = kPeak.rgb();
     const QRgb rms = kRms.rgb();
-    auto* bits = reinterpret_cast<QRgb*>(wave_.bits());
-    const qsizetype stride = wave_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    for (int x = 0; x < area.width(); ++x) {
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int x = 0; x < w; ++x) {
         const SoundEnvelope::Column& c = columns_[static_cast<size_t>(x)];
         if (!c.known)
             continue;
         const int top = row(c.high);
         const int bottom = row(c.low);
-        for (int y = top; y <= bottom; ++y)
-            bits[y * stride + x] = peak;
         const int rmsTop = std::max(row(c.rms), top);
         const int rmsBottom = std::min(row(-c.rms), bottom);
-        for (int y = rmsTop; y <= rmsBottom; ++y)
-            bits[y * stride + x] = rms;
-    }
-    painter.drawImage(area.topLeft(), wave_);
-
-    if (!envelope_->Complete()) {
-        const int from = std::max(Pixel(timeline_.XOf(readUpTo - offset)), 0);
-        if (area.right() - from > 160)
-            painter.drawText(QRect(from, area.top(), area.right() - from, area.height()), Qt::AlignCenter,
-                             tr("Reading the sound…"));
+        QRgb* pixel = bits + top * stride + x;
+        for (int y = top; y <= bottom; ++y, pixel += stride)
+            *pixel = y >= rmsTop && y <= rmsBottom ? rms : peak;
     }
 }
 
-void SoundStrip::DrawSpeech(QPainter& painter, const QRect& band)
+void SoundStrip::DrawSpeech(int top)
 {
+    if (!hasSpeech_ || top >= image_.height())
+        return;
     const double offset = timeline_.Clock().firstFrameSeconds;
     constexpr double kStep = 0.01;  // seconds per flag
     const double from = (timeline_.Start() + offset - speechOrigin_) / kStep;
     const double to = (timeline_.End() + offset - speechOrigin_) / kStep;
-    const auto first = static_cast<int64_t>(std::max(std::floor(from), 0.0));
+    const auto first = static_cast<int64_t>(std::clamp(std::floor(from), 0.0, double(speech_.size())));
     const auto end = static_cast<int64_t>(std::clamp(std::ceil(to), 0.0, double(speech_.size())));
-    const auto xOfFlag = [&](int64_t i) { return Pixel(timeline_.XOf(speechOrigin_ + double(i) * kStep - offset)); };
+    const int w = image_.width();
+    const auto xOfFlag = [&](int64_t i) {
+        return std::clamp(Pixel(timeline_.XOf(speechOrigin_ + double(i) * kStep - offset)), 0, w);
+    };
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(top));
     for (int64_t i = first; i < end;) {
         if (!speech_[static_cast<size_t>(i)]) {
             ++i;
@@ -267,37 +286,50 @@ void SoundStrip::DrawSpeech(QPainter& painter, const QRect& band)
         while (j < end && speech_[static_cast<size_t>(j)])
             ++j;
         const int x0 = xOfFlag(i);
-        const int x1 = std::max(xOfFlag(j), x0 + 1);
-        painter.fillRect(x0, band.top(), x1 - x0, band.height(), kSpeech);
+        const int x1 = std::max(xOfFlag(j), std::min(x0 + 1, w));
+        std::fill(row + x0, row + x1, kSpeech.rgb());
         i = j;
+    }
+    for (int y = top + 1; y < image_.height(); ++y)
+        std::copy(row, row + w, reinterpret_cast<QRgb*>(image_.scanLine(y)));
+}
+
+void SoundStrip::DrawTicks(int waveBottom)
+{
+    const int w = image_.width();
+    const QRgb tick = Over(kBackground, kTick);
+    for (double x : timeline_.FrameTicks()) {
+        const int px = Pixel(x);
+        if (px < 0 || px >= w)
+            continue;
+        for (int y = std::max(waveBottom - kTickHeight, 0); y < waveBottom; ++y)
+            reinterpret_cast<QRgb*>(image_.scanLine(y))[px] = tick;
     }
 }
 
-void SoundStrip::DrawSpans(QPainter& painter, const QRect& area, int labelHeight)
+void SoundStrip::DrawLineEdges(QPainter& painter, int bottom)
 {
     const FrameClock& clock = timeline_.Clock();
-    spans_.Within(timeline_.FrameAtTime(timeline_.Start()), timeline_.FrameAtTime(timeline_.End()), shownSpans_);
     QFont font = painter.font();
-    font.setPixelSize(labelHeight - 2);
+    font.setPixelSize(kLabelHeight - 2);
     painter.setFont(font);
-    const int labelWidth = painter.fontMetrics().horizontalAdvance(QStringLiteral("00000"));
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
     for (const LineSpan& span : shownSpans_) {
         const int x0 = Pixel(timeline_.XOf(clock.TimeOf(span.start)));
         const int x1 = std::max(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))), x0 + 1);
-        const QRect body(x0, area.top(), x1 - x0, area.height());
         const bool current = span.line == currentLine_;
-        painter.fillRect(body, current ? kCurrentTint : kLaneTint[span.order % 2]);
-        painter.fillRect(x0, area.top(), 1, area.height(), current ? kCurrentEdge : kLineStart);
-        painter.fillRect(x1 - 1, area.top(), 1, area.height(), current ? kCurrentEdge : kLineEnd);
-        if (x1 - x0 > labelWidth / 2) {
+        painter.fillRect(x0, 0, 1, bottom, current ? kCurrentEdge : kLineStart);
+        painter.fillRect(x1 - 1, 0, 1, bottom, current ? kCurrentEdge : kLineEnd);
+        const QString number = QString::number(span.line + 1);
+        if (x1 - x0 >= digit * int(number.size()) + 5) {  // only where the number fits
             painter.setPen(current ? kCurrentEdge : kLabel);
-            painter.drawText(QRect(x0 + 3, area.top(), x1 - x0 - 4, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             QString::number(span.line + 1));
+            painter.drawText(QRect(x0 + 3, 0, x1 - x0 - 4, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
         }
     }
 }
 
-void SoundStrip::DrawMarks(QPainter& painter, const QRect& area)
+void SoundStrip::DrawMarks(QPainter& painter, int bottom)
 {
     const FrameClock& clock = timeline_.Clock();
     const std::optional<int32_t>* points[] = {&firstPoint_, &lastPoint_};
@@ -305,13 +337,30 @@ void SoundStrip::DrawMarks(QPainter& painter, const QRect& area)
         if (!*points[i])
             continue;
         const int x = Pixel(timeline_.XOf(clock.TimeOf(**points[i])));
-        if (x < -20 || x > area.right() + 20)
+        if (x < -20 || x > image_.width() + 20)
             continue;
-        painter.fillRect(x, area.top(), 2, area.height(), kPoint);
-        painter.fillRect(x + 2, area.top(), 10, kLabelHeight, kPoint);
+        painter.fillRect(x, 0, 2, bottom, kPoint);
+        painter.fillRect(x + 2, 0, 10, kLabelHeight, kPoint);
         painter.setPen(kBackground);
-        painter.drawText(QRect(x + 2, area.top(), 10, kLabelHeight), Qt::AlignCenter, QString::number(i + 1));
+        painter.drawText(QRect(x + 2, 0, 10, kLabelHeight), Qt::AlignCenter, QString::number(i + 1));
     }
+}
+
+void SoundStrip::DrawNotes(QPainter& painter, int waveTop, int waveBottom)
+{
+    const QRect wave(0, waveTop, image_.width(), waveBottom - waveTop);
+    painter.setPen(kNote);
+    if (noSound_) {
+        painter.drawText(wave, Qt::AlignCenter, tr("No sound track"));
+        return;
+    }
+    if (!envelope_ || envelope_->Complete())
+        return;
+    const double offset = timeline_.Clock().firstFrameSeconds;
+    const int from = std::max(Pixel(timeline_.XOf(envelope_->ReadUpTo() - offset)), 0);
+    if (wave.right() - from > 160)
+        painter.drawText(QRect(from, wave.top(), wave.right() - from, wave.height()), Qt::AlignCenter,
+                         tr("Reading the sound…"));
 }
 
 }  // namespace cuemender

@@ -72,10 +72,15 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void DrawEnvelope(QPainter& painter, const QRect& area);
-    void DrawSpeech(QPainter& painter, const QRect& band);
-    void DrawSpans(QPainter& painter, const QRect& area, int labelHeight);
-    void DrawMarks(QPainter& painter, const QRect& area);
+    // Into image_ (one pass of plain pixel writes: the strip is redrawn on every step).
+    void FillBackground(int waveBottom);
+    void DrawEnvelope(int waveTop, int waveBottom);
+    void DrawSpeech(int top);
+    void DrawTicks(int waveBottom);
+    // With the painter, over image_: the few things with edges and text.
+    void DrawLineEdges(QPainter& painter, int bottom);
+    void DrawMarks(QPainter& painter, int bottom);
+    void DrawNotes(QPainter& painter, int waveTop, int waveBottom);
     void Poll();
 
     SoundTimeline timeline_;
@@ -96,7 +101,8 @@ private:
     // kept between paints
     std::vector<SoundEnvelope::Column> columns_;
     std::vector<LineSpan> shownSpans_;
-    QImage wave_;
+    std::vector<QRgb> tint_;  // each column's background: a line's colour under it, or none
+    QImage image_;
 };
 
 }  // namespace cuemender
