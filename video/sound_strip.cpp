@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 namespace cuemender {
 
@@ -137,16 +138,23 @@ void SoundStrip::Poll()
         poll_.stop();
         return;
     }
-    if (envelope_->Complete())
+    if (envelope_->Complete()) {
         poll_.stop();
-    if (envelope_->ReadUpTo() != shownUpTo_)
+        update();  // the last of the sound, and no more note that it is being read
+    } else if (envelope_->ReadUpTo() != shownUpTo_) {
         update();
+    }
 }
 
 void SoundStrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Draw(painter, size());
+    try {
+        Draw(painter, size());
+    } catch (const std::exception&) {
+        // a clock asked after its video closed: an empty strip until the next one is set
+        painter.fillRect(rect(), kBackground);
+    }
 }
 
 void SoundStrip::resizeEvent(QResizeEvent* event)

@@ -30,7 +30,7 @@ public:
     explicit SoundStrip(QWidget* parent = nullptr);
 
     // The video's frames in time (from the player: FrameTime, FrameAtTime, Length,
-    // FirstFrameSeconds).
+    // FirstFrameSeconds); FrameClock{} when no video is open.
     void SetClock(FrameClock clock);
     void SetFrame(int32_t frame);  // the frame shown
 

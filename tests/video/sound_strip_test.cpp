@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,55 @@ TEST_F(Strip, SaysSoWhenThereIsNoSound)
     EXPECT_GT(differing, 20);  // the words in the middle
     strip.SetNoSound(false);
     EXPECT_EQ(Grab(), blank);
+}
+
+// Counts its paints.
+struct CountingStrip : SoundStrip {
+    int paints = 0;
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        SoundStrip::paintEvent(event);
+    }
+};
+
+TEST(StripReading, ShowsTheSoundAsItIsReadAndStopsLookingOnceItIsComplete)
+{
+    CountingStrip strip;
+    strip.resize(kWidth, SoundStrip::kHeight);
+    strip.SetClock(FrameClock::Constant(3000, kFps));
+    strip.show();
+    auto envelope = std::make_shared<SoundEnvelope>();
+    const std::vector<float> second(16000, 0.5f);
+    envelope->Append(0, second);
+    strip.SetEnvelope(envelope);
+    QTest::qWait(100);
+    const int first = strip.paints;
+    EXPECT_GT(first, 0);
+    QTest::qWait(400);
+    EXPECT_EQ(strip.paints, first);  // nothing new: no paint
+    envelope->Append(1, second);     // (the reading thread's work)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip.paints > first; }, 10000));
+    const int read = strip.paints;
+    envelope->MarkComplete();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return strip.paints > read; }, 10000));  // the last look
+    QTest::qWait(400);
+    const int complete = strip.paints;
+    envelope->Append(2, second);  // not looked for any more
+    QTest::qWait(400);
+    EXPECT_EQ(strip.paints, complete);
+}
+
+TEST(StripReading, AClockThatThrowsLeavesAnEmptyStrip)
+{
+    SoundStrip strip;
+    strip.resize(kWidth, SoundStrip::kHeight);
+    FrameClock closed;
+    closed.length = 100;
+    closed.frameTime = [](int32_t) -> double { throw std::runtime_error("No MCI device open"); };
+    closed.frameAt = [](double) -> int32_t { throw std::runtime_error("No MCI device open"); };
+    strip.SetClock(closed);
+    EXPECT_FALSE(strip.grab().isNull());
 }
 
 }  // namespace
