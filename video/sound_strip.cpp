@@ -229,7 +229,8 @@ void SoundStrip::FillBackground(int waveBottom)
     for (const LineSpan& span : shownSpans_) {
         const int x0 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.start))), 0, w);
         const int x1 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))), 0, w);
-        std::fill(tint_.begin() + x0, tint_.begin() + x1, span.line == currentLine_ ? current : lane[span.order % 2]);
+        std::fill(tint_.begin() + x0, tint_.begin() + std::max(x0, x1),
+                  span.line == currentLine_ ? current : lane[span.order % 2]);
     }
     for (int y = 0; y < waveBottom; ++y)
         std::copy(tint_.begin(), tint_.end(), reinterpret_cast<QRgb*>(image_.scanLine(y)));

@@ -9,6 +9,7 @@
 #include "tests/media/player_test_util.h"
 #include "tests/media/video_fixtures.h"
 #include "video/sound_envelope.h"
+#include "video/sound_player_clock.h"
 #include "video/sound_strip.h"
 #include "video/sound_timeline.h"
 
@@ -70,16 +71,6 @@ const Container kContainers[] = {
     {"mp2_ts", "ts", {"-c:v", "mpeg2video", "-g", "12", "-c:a", "mp2"}},  // its clock starts well after 0
 };
 
-FrameClock ClockOf(const MediaPlayer& player)
-{
-    FrameClock clock;
-    clock.frameTime = [&player](int32_t f) { return player.FrameTime(f); };
-    clock.frameAt = [&player](double t) { return player.FrameAtTime(t); };
-    clock.length = player.Length();
-    clock.firstFrameSeconds = player.FirstFrameSeconds();
-    return clock;
-}
-
 void ReadAll(const std::string& path, SoundEnvelope& envelope)
 {
     media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
@@ -100,7 +91,7 @@ TEST(SoundBursts, TheLoudColumnsBeginUnderTheCursorAtTheBurstsFrames)
         EXPECT_NEAR(envelope.ReadUpTo() - player.FirstFrameSeconds(), kSeconds, 0.2);
 
         SoundTimeline timeline;
-        timeline.SetClock(ClockOf(player));
+        timeline.SetClock(PlayerClock(player));
         timeline.SetWidth(1000);  // 10 ms a column
         for (int frame : kBurstFrames) {
             SCOPED_TRACE("burst at frame " + std::to_string(frame));
@@ -122,6 +113,15 @@ TEST(SoundBursts, TheLoudColumnsBeginUnderTheCursorAtTheBurstsFrames)
             EXPECT_NEAR(loud, kBurstSeconds * 100, 4);
             // A click on the burst's first column lands on its frame.
             EXPECT_EQ(timeline.FrameAtX(timeline.XOf(player.FrameTime(frame)) + 0.5), frame);
+            SoundStrip strip;
+            strip.resize(1000, SoundStrip::kHeight);
+            strip.SetClock(PlayerClock(player));
+            strip.SetFrame(frame + 40);
+            int32_t asked = -1;
+            strip.OnSeek = [&](int32_t f) { asked = f; };
+            const int x = static_cast<int>(std::ceil(strip.Timeline().XOf(player.FrameTime(frame)) + 0.01));
+            QTest::mouseClick(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(x, 40));
+            EXPECT_EQ(asked, frame);
         }
         // The quiet stretch between bursts stays quiet.
         timeline.SetFrame(60);
