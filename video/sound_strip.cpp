@@ -247,11 +247,14 @@ void SoundStrip::DrawEnvelope(int waveTop, int waveBottom)
     const int w = image_.width();
     envelope_->Query(timeline_.Start() + offset, timeline_.End() + offset, w, columns_);
 
+    // Heights go with the square root of the level against the loudest sound so far: speech
+    // stays well visible in a film whose explosions reach full scale.
     const float gain = 1.0f / std::max(envelope_->Peak(), kQuietestPeak);
     const int h = waveBottom - waveTop;
     const float half = (h - 1) / 2.0f;
     const auto row = [&](float level) {
-        return waveTop + std::clamp(static_cast<int>(half - level * gain * half + 0.5f), 0, h - 1);
+        const float height = std::sqrt(std::min(std::abs(level) * gain, 1.0f)) * half;
+        return waveTop + std::clamp(static_cast<int>(half - std::copysign(height, level) + 0.5f), 0, h - 1);
     };
     const QRgb peak = kPeak.rgb();
     const QRgb rms = kRms.rgb();
