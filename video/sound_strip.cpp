@@ -37,6 +37,14 @@ const QColor kNote(160, 164, 170);
 // The pixel column holding `x`; a hair to the left of a column edge counts as on it.
 int Pixel(double x) { return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6) + 1e-6)); }
 
+// `tint` laid over `base`, as an opaque colour.
+QRgb Over(const QColor& base, const QColor& tint)
+{
+    const double a = tint.alphaF();
+    const auto mix = [a](int b, int t) { return static_cast<int>(std::lround(b * (1 - a) + t * a)); };
+    return qRgb(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
+
 }  // namespace
 
 SoundStrip::SoundStrip(QWidget* parent) : QWidget(parent)
@@ -206,18 +214,6 @@ void SoundStrip::Draw(QPainter& painter, const QSize& size)
     DrawNotes(painter, waveTop, waveBottom);
     painter.fillRect(Pixel(timeline_.CursorX()), 0, 1, size.height(), kCursor);
 }
-
-namespace {
-
-// `tint` laid over `base`, as an opaque colour.
-QRgb Over(const QColor& base, const QColor& tint)
-{
-    const double a = tint.alphaF();
-    const auto mix = [a](int b, int t) { return static_cast<int>(std::lround(b * (1 - a) + t * a)); };
-    return qRgb(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
-}
-
-}  // namespace
 
 void SoundStrip::FillBackground(int waveBottom)
 {
