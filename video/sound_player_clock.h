@@ -1,0 +1,15 @@
+#pragma once
+// The strip's frame clock read from the media player: its frames' times, the frame at a time, its
+// length and where frame 0 sits on the sound's clock. Taken when a video has been opened; the
+// times are asked of the player as the strip draws, so the player must outlive the clock (after a
+// close its answers throw, and the strip draws itself empty until it gets a new clock).
+
+#include "video/sound_timeline.h"
+
+namespace cuemender {
+
+class MediaPlayer;
+
+FrameClock PlayerClock(const MediaPlayer& player);
+
+}  // namespace cuemender

@@ -1,0 +1,374 @@
+#include "video/sound_strip.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace cuemender {
+
+namespace {
+
+constexpr int kLabelHeight = 12;   // line numbers and point names along the top
+constexpr int kSpeechHeight = 5;   // the speech band along the bottom
+constexpr int kTickHeight = 5;
+constexpr int kPollMs = 250;       // looking for more of the sound while it is read
+constexpr float kQuietestPeak = 0.1f;  // a quiet file is drawn at most 10 times larger
+
+const QColor kBackground(24, 26, 30);
+const QColor kPeak(58, 120, 176);
+const QColor kRms(130, 190, 235);
+const QColor kLaneTint[2] = {QColor(120, 160, 255, 34), QColor(190, 130, 255, 34)};
+const QColor kCurrentTint(255, 205, 70, 60);
+const QColor kCurrentEdge(255, 205, 70);
+const QColor kLineStart(120, 220, 140);
+const QColor kLineEnd(220, 120, 120, 160);
+const QColor kLabel(200, 204, 210);
+const QColor kSpeech(80, 200, 100);
+const QColor kPoint(255, 145, 40);
+const QColor kCursor(255, 60, 60);
+const QColor kTick(210, 210, 210, 130);
+const QColor kNote(160, 164, 170);
+
+// The pixel column holding `x`; a hair to the left of a column edge counts as on it.
+int Pixel(double x) { return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6) + 1e-6)); }
+
+// `tint` laid over `base`, as an opaque colour.
+QRgb Over(const QColor& base, const QColor& tint)
+{
+    const double a = tint.alphaF();
+    const auto mix = [a](int b, int t) { return static_cast<int>(std::lround(b * (1 - a) + t * a)); };
+    return qRgb(mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue()));
+}
+
+}  // namespace
+
+SoundStrip::SoundStrip(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFixedHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    poll_.setInterval(kPollMs);
+    QObject::connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
+    timeline_.SetWidth(width());
+}
+
+void SoundStrip::SetClock(FrameClock clock)
+{
+    timeline_.SetClock(std::move(clock));
+    update();
+}
+
+void SoundStrip::SetFrame(int32_t frame)
+{
+    if (frame == timeline_.Frame())
+        return;
+    timeline_.SetFrame(frame);
+    update();
+}
+
+void SoundStrip::SetEnvelope(std::shared_ptr<const SoundEnvelope> envelope)
+{
+    envelope_ = std::move(envelope);
+    shownUpTo_ = 0;
+    if (envelope_ && !envelope_->Complete())
+        poll_.start();
+    else
+        poll_.stop();
+    update();
+}
+
+void SoundStrip::SetNoSound(bool none)
+{
+    noSound_ = none;
+    update();
+}
+
+void SoundStrip::SetSpeech(std::vector<uint8_t> voiced, double originSeconds)
+{
+    speech_ = std::move(voiced);
+    speechOrigin_ = originSeconds;
+    hasSpeech_ = true;
+    update();
+}
+
+void SoundStrip::ClearSpeech()
+{
+    speech_.clear();
+    hasSpeech_ = false;
+    update();
+}
+
+void SoundStrip::SetLines(Lines lines)
+{
+    lines_ = std::move(lines);
+    LinesChanged();
+}
+
+void SoundStrip::LinesChanged()
+{
+    if (lines_.count && lines_.line)
+        spans_ = SoundSpans::Build(lines_.count(), lines_.line);
+    else
+        spans_ = SoundSpans();
+    update();
+}
+
+void SoundStrip::SetCurrentLine(int32_t line)
+{
+    if (line == currentLine_)
+        return;
+    currentLine_ = line;
+    update();
+}
+
+void SoundStrip::SetPoints(std::optional<int32_t> firstFrame, std::optional<int32_t> lastFrame)
+{
+    firstPoint_ = firstFrame;
+    lastPoint_ = lastFrame;
+    update();
+}
+
+void SoundStrip::SetSpan(double seconds)
+{
+    timeline_.SetSpan(seconds);
+    update();
+}
+
+void SoundStrip::Poll()
+{
+    if (!envelope_) {
+        poll_.stop();
+        return;
+    }
+    if (envelope_->Complete()) {
+        poll_.stop();
+        update();  // the last of the sound, and no more note that it is being read
+    } else if (envelope_->ReadUpTo() != shownUpTo_) {
+        update();
+    }
+}
+
+void SoundStrip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    try {
+        Draw(painter, size());
+    } catch (const std::exception&) {
+        // a clock asked after its video closed: an empty strip until the next one is set
+        painter.fillRect(rect(), kBackground);
+    }
+}
+
+void SoundStrip::resizeEvent(QResizeEvent* event)
+{
+    timeline_.SetWidth(event->size().width());
+    QWidget::resizeEvent(event);
+}
+
+void SoundStrip::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && OnSeek)
+        OnSeek(timeline_.FrameAtX(event->position().x()));
+    event->accept();
+}
+
+void SoundStrip::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();  // the window's own wheel handling, if any
+        return;
+    }
+    wheelDelta_ += event->angleDelta().y();
+    const int steps = wheelDelta_ / 120;
+    wheelDelta_ -= steps * 120;
+    if (steps != 0 && timeline_.Zoom(steps))
+        update();
+    event->accept();
+}
+
+void SoundStrip::Draw(QPainter& painter, const QSize& size)
+{
+    timeline_.SetWidth(size.width());
+    if (size.isEmpty())
+        return;
+    const int waveTop = kLabelHeight;
+    const int waveBottom = std::max(size.height() - kSpeechHeight, waveTop + 1);  // exclusive
+    if (image_.size() != size)
+        image_ = QImage(size, QImage::Format_RGB32);
+
+    spans_.Within(timeline_.FrameAtTime(timeline_.Start()), timeline_.FrameAtTime(timeline_.End()), shownSpans_);
+    FillBackground(waveBottom);
+    DrawEnvelope(waveTop, waveBottom);
+    DrawSpeech(waveBottom);
+    DrawTicks(waveBottom);
+    painter.drawImage(0, 0, image_);
+
+    DrawLineEdges(painter, waveBottom);
+    DrawMarks(painter, waveBottom);
+    DrawNotes(painter, waveTop, waveBottom);
+    painter.fillRect(Pixel(timeline_.CursorX()), 0, 1, size.height(), kCursor);
+}
+
+void SoundStrip::FillBackground(int waveBottom)
+{
+    const int w = image_.width();
+    const FrameClock& clock = timeline_.Clock();
+    const QRgb lane[2] = {Over(kBackground, kLaneTint[0]), Over(kBackground, kLaneTint[1])};
+    const QRgb current = Over(kBackground, kCurrentTint);
+    tint_.assign(static_cast<size_t>(w), kBackground.rgb());
+    for (const LineSpan& span : shownSpans_) {
+        const int x0 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.start))), 0, w);
+        const int x1 = std::clamp(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))), 0, w);
+        std::fill(tint_.begin() + x0, tint_.begin() + std::max(x0, x1),
+                  span.line == currentLine_ ? current : lane[span.order % 2]);
+    }
+    for (int y = 0; y < waveBottom; ++y)
+        std::copy(tint_.begin(), tint_.end(), reinterpret_cast<QRgb*>(image_.scanLine(y)));
+    for (int y = waveBottom; y < image_.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image_.scanLine(y)), w, kBackground.rgb());
+}
+
+void SoundStrip::DrawEnvelope(int waveTop, int waveBottom)
+{
+    if (noSound_ || !envelope_)
+        return;
+    const double offset = timeline_.Clock().firstFrameSeconds;  // the sound's clock
+    shownUpTo_ = envelope_->ReadUpTo();
+    const int w = image_.width();
+    envelope_->Query(timeline_.Start() + offset, timeline_.End() + offset, w, columns_);
+
+    // Heights go with the square root of the level against the loudest sound so far: speech
+    // stays well visible in a film whose explosions reach full scale.
+    const float gain = 1.0f / std::max(envelope_->Peak(), kQuietestPeak);
+    const int h = waveBottom - waveTop;
+    const float half = (h - 1) / 2.0f;
+    const auto row = [&](float level) {
+        const float height = std::sqrt(std::min(std::abs(level) * gain, 1.0f)) * half;
+        return waveTop + std::clamp(static_cast<int>(half - std::copysign(height, level) + 0.5f), 0, h - 1);
+    };
+    const QRgb peak = kPeak.rgb();
+    const QRgb rms = kRms.rgb();
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int x = 0; x < w; ++x) {
+        const SoundEnvelope::Column& c = columns_[static_cast<size_t>(x)];
+        if (!c.known)
+            continue;
+        const int top = row(c.high);
+        const int bottom = row(c.low);
+        const int rmsTop = std::max(row(c.rms), top);
+        const int rmsBottom = std::min(row(-c.rms), bottom);
+        QRgb* pixel = bits + top * stride + x;
+        for (int y = top; y <= bottom; ++y, pixel += stride)
+            *pixel = y >= rmsTop && y <= rmsBottom ? rms : peak;
+    }
+}
+
+void SoundStrip::DrawSpeech(int top)
+{
+    if (!hasSpeech_ || top >= image_.height())
+        return;
+    const double offset = timeline_.Clock().firstFrameSeconds;
+    constexpr double kStep = 0.01;  // seconds per flag
+    const double from = (timeline_.Start() + offset - speechOrigin_) / kStep;
+    const double to = (timeline_.End() + offset - speechOrigin_) / kStep;
+    const auto first = static_cast<int64_t>(std::clamp(std::floor(from), 0.0, double(speech_.size())));
+    const auto end = static_cast<int64_t>(std::clamp(std::ceil(to), 0.0, double(speech_.size())));
+    const int w = image_.width();
+    const auto xOfFlag = [&](int64_t i) {
+        return std::clamp(Pixel(timeline_.XOf(speechOrigin_ + double(i) * kStep - offset)), 0, w);
+    };
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(top));
+    for (int64_t i = first; i < end;) {
+        if (!speech_[static_cast<size_t>(i)]) {
+            ++i;
+            continue;
+        }
+        int64_t j = i;
+        while (j < end && speech_[static_cast<size_t>(j)])
+            ++j;
+        const int x0 = xOfFlag(i);
+        const int x1 = std::max(xOfFlag(j), std::min(x0 + 1, w));
+        std::fill(row + x0, row + x1, kSpeech.rgb());
+        i = j;
+    }
+    for (int y = top + 1; y < image_.height(); ++y)
+        std::copy(row, row + w, reinterpret_cast<QRgb*>(image_.scanLine(y)));
+}
+
+void SoundStrip::DrawTicks(int waveBottom)
+{
+    const int w = image_.width();
+    const QRgb tick = Over(kBackground, kTick);
+    for (double x : timeline_.FrameTicks()) {
+        const int px = Pixel(x);
+        if (px < 0 || px >= w)
+            continue;
+        for (int y = std::max(waveBottom - kTickHeight, 0); y < waveBottom; ++y)
+            reinterpret_cast<QRgb*>(image_.scanLine(y))[px] = tick;
+    }
+}
+
+void SoundStrip::DrawLineEdges(QPainter& painter, int bottom)
+{
+    const FrameClock& clock = timeline_.Clock();
+    QFont font = painter.font();
+    font.setPixelSize(kLabelHeight - 2);
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const LineSpan& span : shownSpans_) {
+        const int x0 = Pixel(timeline_.XOf(clock.TimeOf(span.start)));
+        const int x1 = std::max(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))), x0 + 1);
+        const bool current = span.line == currentLine_;
+        painter.fillRect(x0, 0, 1, bottom, current ? kCurrentEdge : kLineStart);
+        painter.fillRect(x1 - 1, 0, 1, bottom, current ? kCurrentEdge : kLineEnd);
+        const QString number = QString::number(span.line + 1);
+        if (x1 - x0 >= digit * int(number.size()) + 5) {  // only where the number fits
+            painter.setPen(current ? kCurrentEdge : kLabel);
+            painter.drawText(QRect(x0 + 3, 0, x1 - x0 - 4, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
+        }
+    }
+}
+
+void SoundStrip::DrawMarks(QPainter& painter, int bottom)
+{
+    const FrameClock& clock = timeline_.Clock();
+    const std::optional<int32_t>* points[] = {&firstPoint_, &lastPoint_};
+    for (int i = 0; i < 2; ++i) {
+        if (!*points[i])
+            continue;
+        const int x = Pixel(timeline_.XOf(clock.TimeOf(**points[i])));
+        if (x < -20 || x > image_.width() + 20)
+            continue;
+        painter.fillRect(x, 0, 2, bottom, kPoint);
+        painter.fillRect(x + 2, 0, 10, kLabelHeight, kPoint);
+        painter.setPen(kBackground);
+        painter.drawText(QRect(x + 2, 0, 10, kLabelHeight), Qt::AlignCenter, QString::number(i + 1));
+    }
+}
+
+void SoundStrip::DrawNotes(QPainter& painter, int waveTop, int waveBottom)
+{
+    const QRect wave(0, waveTop, image_.width(), waveBottom - waveTop);
+    painter.setPen(kNote);
+    if (noSound_) {
+        painter.drawText(wave, Qt::AlignCenter, tr("No sound track"));
+        return;
+    }
+    if (!envelope_ || envelope_->Complete())
+        return;
+    const double offset = timeline_.Clock().firstFrameSeconds;
+    const int from = std::max(Pixel(timeline_.XOf(envelope_->ReadUpTo() - offset)), 0);
+    if (wave.right() - from > 160)
+        painter.drawText(QRect(from, wave.top(), wave.right() - from, wave.height()), Qt::AlignCenter,
+                         tr("Reading the sound…"));
+}
+
+}  // namespace cuemender

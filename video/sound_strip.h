@@ -1,0 +1,108 @@
+#pragma once
+// The sound strip under the video: the sound's envelope around the frame shown, the speech found in
+// it, the subtitle lines as spans at their frames (the current one marked), the two stored points,
+// and the frame shown as a cursor in the middle, with a tick per frame when zoomed in far enough.
+// A click moves the video to the frame under the pointer; Ctrl+wheel zooms from 2 s to 2 min.
+// It never takes the keyboard focus. All the placing is done by SoundTimeline, SoundSpans and
+// SoundEnvelope; this only draws.
+
+#include "video/sound_envelope.h"
+#include "video/sound_spans.h"
+#include "video/sound_timeline.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace cuemender {
+
+class SoundStrip : public QWidget {
+public:
+    static constexpr int kHeight = 80;
+
+    explicit SoundStrip(QWidget* parent = nullptr);
+
+    // The video's frames in time (from the player: FrameTime, FrameAtTime, Length,
+    // FirstFrameSeconds); FrameClock{} when no video is open.
+    void SetClock(FrameClock clock);
+    void SetFrame(int32_t frame);  // the frame shown
+
+    // The sound read so far (it may still grow on another thread: the strip looks for more a few
+    // times a second until it is complete); nullptr: none.
+    void SetEnvelope(std::shared_ptr<const SoundEnvelope> envelope);
+    void SetNoSound(bool none);  // the video has no sound track: the strip says so
+
+    // Speech flags, one per 10 ms, the first starting at `originSeconds` on the file's clock.
+    void SetSpeech(std::vector<uint8_t> voiced, double originSeconds);
+    void ClearSpeech();
+
+    // Where the subtitle lines come from; LinesChanged() after they change (a conversion, undo,
+    // redo, an edit, another file).
+    struct Lines {
+        std::function<int32_t()> count;
+        std::function<std::string_view(int32_t)> line;
+    };
+    void SetLines(Lines lines);
+    void LinesChanged();
+    void SetCurrentLine(int32_t line);  // -1: none
+    void SetPoints(std::optional<int32_t> firstFrame, std::optional<int32_t> lastFrame);
+
+    // Called with the frame under the pointer on a click.
+    std::function<void(int32_t frame)> OnSeek;
+
+    void SetSpan(double seconds);  // the seconds shown across the strip
+    double Span() const { return timeline_.Span(); }
+    const SoundTimeline& Timeline() const { return timeline_; }
+    const SoundSpans& Spans() const { return spans_; }
+
+    // Draws the whole strip at `size` (what a paint event does).
+    void Draw(QPainter& painter, const QSize& size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    // Into image_ (one pass of plain pixel writes: the strip is redrawn on every step).
+    void FillBackground(int waveBottom);
+    void DrawEnvelope(int waveTop, int waveBottom);
+    void DrawSpeech(int top);
+    void DrawTicks(int waveBottom);
+    // With the painter, over image_: the few things with edges and text.
+    void DrawLineEdges(QPainter& painter, int bottom);
+    void DrawMarks(QPainter& painter, int bottom);
+    void DrawNotes(QPainter& painter, int waveTop, int waveBottom);
+    void Poll();
+
+    SoundTimeline timeline_;
+    std::shared_ptr<const SoundEnvelope> envelope_;
+    double shownUpTo_ = 0;  // how far the envelope had been read at the last paint
+    bool noSound_ = false;
+    std::vector<uint8_t> speech_;
+    double speechOrigin_ = 0;
+    bool hasSpeech_ = false;
+    Lines lines_;
+    SoundSpans spans_;
+    int32_t currentLine_ = -1;
+    std::optional<int32_t> firstPoint_;
+    std::optional<int32_t> lastPoint_;
+    int wheelDelta_ = 0;
+    QTimer poll_;
+
+    // kept between paints
+    std::vector<SoundEnvelope::Column> columns_;
+    std::vector<LineSpan> shownSpans_;
+    std::vector<QRgb> tint_;  // each column's background: a line's colour under it, or none
+    QImage image_;
+};
+
+}  // namespace cuemender
