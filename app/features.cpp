@@ -3,15 +3,19 @@
 #include "app/main.h"
 
 #include "app/file_opening.h"
+#include "app/video_sound.h"
 #include "resync/history_menu.h"
 #include "resync/suggest_feature.h"
 #include "subtitle/encoding_menu.h"
 #include "video/overlay_feature.h"
+#include "video/sound_strip_feature.h"
 
 void TForm1::CreateFeatures()
 {
     using namespace cuemender;
+    Features.push_back(std::make_unique<VideoSound>(*this));
     Features.push_back(std::make_unique<OverlayFeature>(*this));
+    Features.push_back(std::make_unique<SoundStripFeature>(*this));
     Features.push_back(std::make_unique<SuggestFeature>(*this));
     Features.push_back(std::make_unique<HistoryMenu>(*this));
     Features.push_back(std::make_unique<EncodingMenu>(*this));

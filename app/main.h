@@ -152,6 +152,8 @@ public:
     // Whether FormKeyDown acts on this key (such a key is consumed).
     bool KeyMapActsOn(int key) const;
     bool VideoChosen() const;
+    // Places every control for the client area's size (the features told on the way).
+    void LayoutControls();
 
     static constexpr int DesignClientWidth = 662;
     static constexpr int DesignClientHeight = 581;
@@ -169,5 +171,4 @@ private:
     void ForgetPoints();                  // both points as at start, the first one active
     void ShowCaption(Point point);        // the point's caption shows the current line
     void FollowWantedFrame(Point point);  // the position bar goes to the point's wanted frame
-    void LayoutControls();
 };

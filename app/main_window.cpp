@@ -210,7 +210,9 @@ void TForm1::LayoutControls()
     place(LastPoint, kLastPoint, kDesignClient, client);
     place(SubtitleFile, kSubtitleFile, kDesignClient, client);
     place(SubtitleEdit, kSubtitleEdit, kSubtitleFileDesign, SubtitleFile->size());
-    place(VideoFile, kVideoFile, kDesignClient, client);
+    QRect videoBox = Anchored(kVideoFile.design, kDesignClient, client, kVideoFile.anchors);
+    Events.LayingOut(videoBox, client);
+    VideoFile->setGeometry(videoBox);
     place(VideoTrackBar, kTrackBar, kDesignClient, client);
     place(StatusBar1, kStatusBar, kDesignClient, client);
     StatusBar1->raise();

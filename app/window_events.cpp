@@ -42,6 +42,11 @@ void WindowEvents::PictureShown(QPainter& painter, const QRect& picture, int32_t
     }
 }
 
+void WindowEvents::LayingOut(QRect& videoBox, const QSize& client)
+{
+    Tell([&](WindowListener& l) { l.LayingOut(videoBox, client); });
+}
+
 void WindowEvents::SelectionChanged()
 {
     Tell([](WindowListener& l) { l.SelectionChanged(); });

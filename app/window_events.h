@@ -10,6 +10,7 @@
 
 class QPainter;
 class QRect;
+class QSize;
 
 namespace cuemender {
 
@@ -23,6 +24,9 @@ public:
     {
         (void)painter, (void)picture, (void)frame;
     }
+    // The controls are being placed in a client area of `client`: a feature may take room from
+    // the video box, which is placed after it was told.
+    virtual void LayingOut(QRect& videoBox, const QSize& client) { (void)videoBox, (void)client; }
     virtual void SelectionChanged() {}  // the current line or its selection moved
     virtual void PointsChanged() {}     // a stored sync point changed
     // A key pressed anywhere in the window, before the key map sees it; true consumes it.
@@ -50,6 +54,7 @@ public:
     void VideoOpened();
     void VideoClosed();
     void PictureShown(QPainter& painter, const QRect& picture, int32_t frame) noexcept;
+    void LayingOut(QRect& videoBox, const QSize& client);
     void SelectionChanged();
     void PointsChanged();
     bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);

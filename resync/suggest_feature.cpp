@@ -2,8 +2,8 @@
 
 #include "app/background_work.h"
 #include "app/main.h"
+#include "app/video_sound.h"
 #include "common/error.h"
-#include "media/analysis_audio.h"
 #include "media/media_player.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
@@ -20,42 +20,9 @@
 #include <optional>
 #include <vector>
 
-namespace cuemender {
-
-// What the sound of the open video is known to hold.
-struct SpeechOfVideo {
-    QString path;
-    bool hasSound = false;
-    std::optional<SpeechTrack> track;  // once read whole
-};
-
-}  // namespace cuemender
-
 namespace {
 
 const QString kTitle = QStringLiteral("Suggest Sync Points");
-
-bool HasSound(const std::string& path)
-{
-    try {
-        cuemender::media::AnalysisAudio audio(path, cuemender::kSpeechSampleRate, 1);
-        return true;
-    } catch (const cuemender::Error&) {
-        return false;
-    }
-}
-
-// The speech of the whole sound track; empty when the user cancelled.
-std::optional<cuemender::SpeechTrack> ReadSpeech(const QString& path)
-{
-    return cuemender::RunInBackground(
-        path, QStringLiteral("Finding speech"), [file = path.toStdString()](const cuemender::WorkProgress& progress) {
-            cuemender::media::AnalysisAudio audio(file, cuemender::kSpeechSampleRate, 1);
-            const double duration = audio.DurationSeconds();
-            return cuemender::DetectSpeech<cuemender::media::AudioBlock>(
-                audio, [&](double seconds) { return progress(duration > 0 ? seconds / duration : 0); });
-        });
-}
 
 }  // namespace
 
@@ -80,7 +47,6 @@ SuggestFeature::~SuggestFeature()
 
 void SuggestFeature::VideoClosed()
 {
-    speech_.reset();
     window_.SuggestSyncPoints1->setEnabled(false);  // until a video with sound is open
 }
 
@@ -88,18 +54,9 @@ void SuggestFeature::CommandChanged()
 {
     MediaPlayer* player = window_.VideoPlayer;
     const bool videoOpen = window_.VideoChosen() && player->Mode() != MediaMode::NotReady;
-    if (!videoOpen) {
-        speech_.reset();
-    } else if (!speech_ || speech_->path != player->FileName()) {
-        auto speech = std::make_shared<SpeechOfVideo>();
-        speech->path = player->FileName();
-        const std::optional<bool> sound = RunInBackground(
-            speech->path, QStringLiteral("Opening video"),
-            [file = speech->path.toStdString()](const WorkProgress&) { return HasSound(file); });
-        speech->hasSound = sound.value_or(false);
-        speech_ = std::move(speech);
-    }
-    window_.SuggestSyncPoints1->setEnabled(window_.SubtitleDoc.LineCount() > 0 && speech_ && speech_->hasSound);
+    const VideoSound* sound = window_.Feature<VideoSound>();
+    window_.SuggestSyncPoints1->setEnabled(window_.SubtitleDoc.LineCount() > 0 && videoOpen && sound != nullptr &&
+                                           sound->HasSound());
 }
 
 void SuggestFeature::Suggest()
@@ -107,13 +64,10 @@ void SuggestFeature::Suggest()
     CommandChanged();
     if (!window_.SuggestSyncPoints1->isEnabled())
         return;
-    const std::shared_ptr<SpeechOfVideo> speech = speech_;
-    if (!speech->track) {
-        std::optional<SpeechTrack> track = ReadSpeech(speech->path);
-        if (!track)
-            return;  // cancelled: nothing changes
-        speech->track = std::move(*track);
-    }
+    // The speech of the whole track, read once for the open video.
+    const std::optional<SpeechTrack> track = window_.Feature<VideoSound>()->WaitForSpeech();
+    if (!track)
+        return;  // cancelled: nothing changes
 
     // The frames on the clock of the sound: a file's clock need not start at 0 (MPEG-TS).
     MediaPlayer* player = window_.VideoPlayer;
@@ -123,8 +77,8 @@ void SuggestFeature::Suggest()
     for (int32_t i = 0; i < frames; ++i)
         frameTimes[static_cast<size_t>(i)] = origin + player->FrameTime(i);
     const std::optional<SyncSuggestion> fitted = RunInBackground(
-        speech->path, QStringLiteral("Fitting the lines"),
-        [lines = window_.SubtitleDoc.Text().lines, &track = *speech->track, &frameTimes](const WorkProgress&) {
+        player->FileName(), QStringLiteral("Fitting the lines"),
+        [lines = window_.SubtitleDoc.Text().lines, &track = *track, &frameTimes](const WorkProgress&) {
             return SuggestSyncPoints(lines, track, frameTimes);
         });
     if (!fitted)

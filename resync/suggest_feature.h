@@ -16,8 +16,6 @@ class TForm1;
 
 namespace cuemender {
 
-struct SpeechOfVideo;
-
 class SuggestFeature : public WindowFeature, private SubtitleDocument::Listener {
 public:
     explicit SuggestFeature(TForm1& window);
@@ -33,7 +31,6 @@ private:
     void CommandChanged();
 
     TForm1& window_;
-    std::shared_ptr<SpeechOfVideo> speech_;
     QObject context_;
 };
 

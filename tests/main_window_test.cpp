@@ -1,4 +1,6 @@
 #include "window_fixture.h"
+#include "video/sound_strip.h"
+#include "video/sound_strip_feature.h"
 
 #include "media/media_player.h"
 #include "toolkit/edit.h"
@@ -16,6 +18,7 @@ using MainWindow = WindowTest;
 
 TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
 {
+    ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->windowTitle(), "Cuemender 0.1alpha");
@@ -89,6 +92,7 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
 
 TEST_F(MainWindow, GrowsByItsAnchorsAndNeverShrinksBelowItsDesignSize)
 {
+    ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QSize design = form->size();
@@ -110,4 +114,31 @@ TEST_F(MainWindow, ClosingWithoutAVideoEndsQuietly)
     form->show();
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindow, TheSoundStripTakesItsRoomFromTheVideoBoxAndGivesItBack)
+{
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const QRect design(8, 272, 646, 249);
+    QWidget* strip = &form->Feature<cuemender::SoundStripFeature>()->Strip();
+    for (const QSize grow : {QSize(0, 0), QSize(100, 50)}) {
+        form->resize(form->minimumSize() + grow);
+        ShowSound(true);
+        const QRect box = form->VideoFile->geometry();
+        EXPECT_EQ(box.top(), design.top());
+        EXPECT_EQ(box.width(), design.width() + grow.width());
+        EXPECT_TRUE(strip->isVisible());
+        // Under the video box and above the position bar, the whole width of the window.
+        EXPECT_EQ(strip->geometry(), QRect(0, box.bottom() + 1 + cuemender::SoundStripFeature::kGap,
+                                           form->centralWidget()->width(), cuemender::SoundStrip::kHeight));
+        EXPECT_LE(strip->geometry().bottom(), form->VideoTrackBar->geometry().top());
+        EXPECT_EQ(box.bottom() + 1 + cuemender::SoundStripFeature::kGap + cuemender::SoundStrip::kHeight,
+                  design.bottom() + 1 + grow.height());
+
+        ShowSound(false);
+        EXPECT_FALSE(strip->isVisible());
+        EXPECT_EQ(form->VideoFile->geometry(), QRect(design.topLeft(), design.size() + grow));
+    }
+    EXPECT_EQ(strip->focusPolicy(), Qt::NoFocus);
 }

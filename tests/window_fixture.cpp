@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "video/sound_strip_feature.h"
+
 #include <QAction>
 #include <QCoreApplication>
 
@@ -88,4 +90,10 @@ void WindowTest::Settle()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
+}
+
+void WindowTest::ShowSound(bool on)
+{
+    form->Feature<cuemender::SoundStripFeature>()->ShowSound()->setChecked(on);
+    Settle();
 }

@@ -29,6 +29,8 @@ protected:
     void OpenVideo(const std::string& path);
     // Lets queued notifications arrive.
     static void Settle();
+    // View > Show Sound: the sound strip under the video box, on at every start.
+    void ShowSound(bool on);
 
     std::unique_ptr<TForm1> form;
     std::filesystem::path dir;

@@ -1,6 +1,7 @@
 // The video preview in the main window, against generated videos whose every picture shows its
 // own index.
 #include "window_fixture.h"
+#include "video/sound_strip_feature.h"
 
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
@@ -30,6 +31,7 @@ protected:
 
 TEST_F(VideoWindow, OpenBringsEverythingToFrameZero)
 {
+    ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     const std::string path = MakeVideoFixture(VideoKind::Mpeg4Avi, 100, {.width = 320, .height = 240});
     OpenVideo(path);
@@ -156,6 +158,7 @@ TEST_F(VideoWindow, ClosingWhilePlayingStopsAndClosesTheVideo)
 
 TEST_F(VideoWindow, ResizingRefitsFromTheNaturalSize)
 {
+    ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     OpenVideo(MakeVideoFixture(VideoKind::Mpeg4Avi, 10, {.width = 320, .height = 240}));

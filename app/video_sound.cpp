@@ -1,0 +1,127 @@
+#include "app/video_sound.h"
+
+#include "app/background_work.h"
+#include "app/main.h"
+#include "common/error.h"
+#include "media/analysis_audio.h"
+#include "media/media_player.h"
+#include "toolkit/error_display.h"
+#include "video/sound_envelope.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+namespace cuemender {
+
+namespace {
+
+bool OpensSound(const std::string& path)
+{
+    try {
+        media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+VideoSound::VideoSound(TForm1& window) : window_(window)
+{
+    window.Events.Add(this);
+}
+
+VideoSound::~VideoSound()
+{
+    window_.Events.Remove(this);
+    Stop();
+}
+
+void VideoSound::VideoOpened()
+{
+    Stop();
+    const QString path = window_.VideoPlayer->FileName();
+    // Whether there is sound at all is known before the window goes on (opening the track only).
+    const std::optional<bool> sound = RunInBackground(
+        path, QStringLiteral("Opening video"), [file = path.toStdString()](const WorkProgress&) { return OpensSound(file); });
+    hasSound_ = sound.value_or(false);
+    path_ = path;
+    if (hasSound_)
+        Start(path);
+}
+
+void VideoSound::Start(const QString& path)
+{
+    envelope_ = std::make_shared<SoundEnvelope>();
+    pass_ = std::make_shared<Pass>();
+    worker_ = std::thread([pass = pass_, envelope = envelope_, file = path.toStdString(), this] {
+        try {
+            media::AnalysisAudio audio(file, kSpeechSampleRate, 1);
+            const double duration = audio.DurationSeconds();
+            EnvelopeFeed feed(audio, *envelope);
+            SpeechTrack track = DetectSpeech<media::AudioBlock>(feed, [&](double seconds) {
+                if (duration > 0)
+                    pass->done = std::min(seconds / duration, 1.0);
+                return !pass->cancel.load();
+            });
+            if (!pass->cancel)
+                pass->speech = std::move(track);
+        } catch (...) {
+            pass->error = std::current_exception();
+        }
+        pass->finished = true;
+        // Told on the window's thread; dropped if this feature is gone by then.
+        QMetaObject::invokeMethod(&context_, [this, pass] {
+            if (pass == pass_)
+                Finished();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void VideoSound::Stop()
+{
+    if (pass_)
+        pass_->cancel = true;
+    if (worker_.joinable())
+        worker_.join();
+    pass_.reset();
+    envelope_.reset();
+    speech_.reset();
+    hasSound_ = false;
+    path_.clear();
+}
+
+void VideoSound::Finished()
+{
+    if (!pass_ || !pass_->speech)
+        return;  // cancelled, or failed: WaitForSpeech reports the error
+    speech_ = pass_->speech;
+    for (const auto& listener : speechListeners_)
+        toolkit::Guard(listener);
+}
+
+std::optional<SpeechTrack> VideoSound::WaitForSpeech()
+{
+    if (speech_)
+        return speech_;
+    if (!pass_)
+        return std::nullopt;
+    const std::shared_ptr<Pass> pass = pass_;
+    if (!pass->finished) {
+        const auto box = MakeScanProgressDialog(path_, QStringLiteral("Finding speech"));
+        while (!pass->finished) {
+            if (!box(pass->done.load()))
+                return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    if (pass->error)
+        std::rethrow_exception(pass->error);
+    if (pass == pass_ && pass->speech && !speech_)
+        Finished();
+    return pass->speech;
+}
+
+}  // namespace cuemender

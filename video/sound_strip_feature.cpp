@@ -1,0 +1,136 @@
+#include "video/sound_strip_feature.h"
+
+#include "app/main.h"
+#include "app/video_sound.h"
+#include "media/media_player.h"
+#include "toolkit/error_display.h"
+#include "toolkit/track_bar.h"
+#include "video/sound_player_clock.h"
+#include "video/sound_strip.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <optional>
+
+namespace cuemender {
+
+SoundStripFeature::SoundStripFeature(TForm1& window)
+    : window_(window), strip_(new SoundStrip(window.centralWidget()))
+{
+    strip_->SetLines({[&document = window.SubtitleDoc] { return document.LineCount(); },
+                      [&document = window.SubtitleDoc](int32_t i) { return std::string_view(document.Line(i)); }});
+    // As a click on the position bar: the design's handler steps the video there and the wanted
+    // frame field follows.
+    strip_->OnSeek = [this](int32_t frame) {
+        toolkit::Guard([&] {
+            if (window_.VideoChosen() && window_.VideoTrackBar->isEnabled())
+                window_.VideoTrackBar->SetPosition(frame);
+        });
+    };
+
+    // At the top of the View menu, after the overlay's switches; on at every start.
+    show_ = new QAction(QStringLiteral("Show S&ound"), window.View1);
+    show_->setCheckable(true);
+    show_->setChecked(true);
+    const QList<QAction*> items = window.View1->actions();
+    QAction* before = nullptr;
+    for (QAction* item : items) {
+        if (item->isSeparator()) {
+            before = item;
+            break;
+        }
+    }
+    window.View1->insertAction(before, show_);
+    QObject::connect(show_, &QAction::toggled, &context_, [this](bool on) { toolkit::Guard([&] { Shown(on); }); });
+
+    if (auto* sound = window.Feature<VideoSound>())
+        sound->OnSpeechRead([this] { SpeechRead(); });
+    window.SubtitleDoc.AddListener(this);
+    window.Events.Add(this);
+}
+
+SoundStripFeature::~SoundStripFeature()
+{
+    window_.Events.Remove(this);
+    window_.SubtitleDoc.RemoveListener(this);
+}
+
+void SoundStripFeature::Shown(bool on)
+{
+    strip_->setVisible(on);
+    window_.LayoutControls();
+    window_.FormResize();  // the picture fits the video box again
+}
+
+void SoundStripFeature::LayingOut(QRect& videoBox, const QSize& client)
+{
+    if (!show_->isChecked())
+        return;
+    // The strip's room comes off the bottom of the video box; it spans the whole window.
+    const int height = SoundStrip::kHeight;
+    videoBox.setHeight(std::max(videoBox.height() - height - kGap, 0));
+    strip_->setGeometry(0, videoBox.bottom() + 1 + kGap, client.width(), height);
+    strip_->show();
+}
+
+void SoundStripFeature::VideoOpened()
+{
+    const VideoSound* sound = window_.Feature<VideoSound>();
+    strip_->SetClock(PlayerClock(*window_.VideoPlayer));
+    strip_->SetNoSound(sound == nullptr || !sound->HasSound());
+    strip_->SetEnvelope(sound != nullptr ? sound->Envelope() : nullptr);
+    strip_->ClearSpeech();
+    SpeechRead();  // read before, on a second open of the same video
+    strip_->SetFrame(window_.VideoPlayer->Position());
+}
+
+void SoundStripFeature::VideoClosed()
+{
+    strip_->SetEnvelope(nullptr);
+    strip_->ClearSpeech();
+    strip_->SetNoSound(false);
+    strip_->SetClock(FrameClock{});
+}
+
+void SoundStripFeature::SpeechRead()
+{
+    const VideoSound* sound = window_.Feature<VideoSound>();
+    if (sound != nullptr && sound->Speech())
+        strip_->SetSpeech(sound->Speech()->voiced, 0);
+}
+
+void SoundStripFeature::PictureShown(QPainter&, const QRect&, int32_t frame)
+{
+    strip_->SetFrame(frame);
+}
+
+void SoundStripFeature::SelectionChanged()
+{
+    strip_->SetCurrentLine(window_.CurrentLine);
+}
+
+void SoundStripFeature::PointsChanged()
+{
+    // A point is shown once stored: the start state (line 0, frame 0) is none.
+    auto point = [](int32_t line, int32_t frame) -> std::optional<int32_t> {
+        if (frame < 0 || (line == 0 && frame == 0))
+            return std::nullopt;
+        return frame;
+    };
+    strip_->SetPoints(point(window_.FirstPointLine, window_.FirstPointFrame),
+                      point(window_.LastPointLine, window_.LastPointFrame));
+}
+
+void SoundStripFeature::DocumentLoaded()
+{
+    strip_->LinesChanged();
+    strip_->SetCurrentLine(window_.CurrentLine);
+}
+
+void SoundStripFeature::LinesChanged()
+{
+    strip_->LinesChanged();
+}
+
+}  // namespace cuemender

@@ -1,0 +1,47 @@
+#pragma once
+// The sound strip between the video box and the position bar: the sound around the frame shown,
+// the speech found in it, the subtitle's lines and the stored points. A click moves the video
+// there through the position bar. View > Show Sound switches it; it takes its height from the
+// video box, and switched off the window is laid out as without it.
+
+#include "app/window_events.h"
+#include "subtitle/subtitle_document.h"
+
+#include <QObject>
+
+class QAction;
+class TForm1;
+
+namespace cuemender {
+
+class SoundStrip;
+
+class SoundStripFeature : public WindowFeature, private SubtitleDocument::Listener {
+public:
+    static constexpr int kGap = 2;  // between the video box and the strip
+
+    explicit SoundStripFeature(TForm1& window);
+    ~SoundStripFeature() override;
+
+    SoundStrip& Strip() { return *strip_; }
+    QAction* ShowSound() { return show_; }
+
+private:
+    void VideoOpened() override;
+    void VideoClosed() override;
+    void PictureShown(QPainter& painter, const QRect& picture, int32_t frame) override;
+    void LayingOut(QRect& videoBox, const QSize& client) override;
+    void SelectionChanged() override;
+    void PointsChanged() override;
+    void DocumentLoaded() override;
+    void LinesChanged() override;
+    void SpeechRead();
+    void Shown(bool on);
+
+    TForm1& window_;
+    SoundStrip* strip_;  // a child of the window's client area
+    QAction* show_;
+    QObject context_;
+};
+
+}  // namespace cuemender
