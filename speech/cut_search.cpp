@@ -12,6 +12,8 @@ constexpr double kPartStrength = 3;   // a part follows a map this far above cha
 constexpr double kMapStrength = 5;    // the second map, over the lines it is fitted to
 constexpr double kLeastMove = 2;      // seconds between the two maps
 constexpr size_t kFewestEachSide = 5; // agreeing lines on either side of the cut
+constexpr double kClearSpeech = 0.5;  // mean evidence under a line laid on speech
+constexpr double kClearer = 0.15;     // than under the other map
 
 std::vector<uint8_t> AgreeingLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
 {
@@ -76,9 +78,27 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         return std::nullopt;
     const TimeMap& first = otherFirst ? other : map;
     const TimeMap& second = otherFirst ? map : other;
-    const double low = first.Time(lines[best - 1].end);
-    const double high = std::max(low, std::min(first.Time(lines[best].start), second.Time(lines[best].start)));
-    return CutGuess{(low + high) / 2, second.Time(0) - first.Time(0), best};
+    // Between the last line that starts where the first map says and the first that starts where
+    // the second says, the lines whose speech is missed: each goes with the map that lays it on
+    // clearly more speech, from either side inwards.
+    size_t lastBefore = best - 1;
+    while (lastBefore > 0 && !before[lastBefore])
+        --lastBefore;
+    size_t firstAfter = best;
+    while (firstAfter + 1 < lines.size() && !after[firstAfter])
+        ++firstAfter;
+    auto speechUnder = [&](const TimeMap& m, const TimedLine& line) { return search.Over(m.Time(line.start), m.Time(line.end)); };
+    auto prefers = [&](const TimeMap& m, const TimeMap& o, const TimedLine& line) {
+        return speechUnder(m, line) >= kClearSpeech && speechUnder(m, line) >= speechUnder(o, line) + kClearer;
+    };
+    while (lastBefore + 1 < firstAfter && prefers(first, second, lines[lastBefore + 1]))
+        ++lastBefore;
+    while (firstAfter > lastBefore + 1 && prefers(second, first, lines[firstAfter - 1]))
+        --firstAfter;
+    const double low = first.Time(lines[lastBefore].end);
+    const double high =
+        std::max(low, std::min(first.Time(lines[firstAfter].start), second.Time(lines[firstAfter].start)));
+    return CutGuess{(low + high) / 2, second.Time(0) - first.Time(0), firstAfter};
 }
 
 }  // namespace cuemender

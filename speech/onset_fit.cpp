@@ -79,6 +79,12 @@ OnsetSearch::Rise OnsetSearch::Near(double expected, double reach, double before
     return best;
 }
 
+double OnsetSearch::Over(double from, double to) const
+{
+    return Mean(static_cast<int64_t>(std::llround((from - origin_) / kSpeechStep)),
+                static_cast<int64_t>(std::llround((to - origin_) / kSpeechStep)));
+}
+
 std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search,
                                  const TimeMap& map, double reach)
 {

@@ -34,6 +34,8 @@ public:
     // The highest rise within `reach` seconds of `expected`, comparing `after` seconds of evidence
     // after it with `before` seconds before it.
     Rise Near(double expected, double reach, double before, double after) const;
+    // The mean evidence from `from` to `to` seconds.
+    double Over(double from, double to) const;
 
 private:
     double Mean(int64_t from, int64_t to) const;  // steps, clamped to the track

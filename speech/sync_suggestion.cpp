@@ -26,7 +26,8 @@ constexpr double kLeastAgreeing = 0.25;   // share of the lines starting where t
 constexpr double kLeastAbove = 0.15;      // ... above the share chance gives
 constexpr double kLeastStrength = 6;      // ... in standard deviations of chance
 constexpr size_t kParts = 4;              // every part of the subtitle must follow the map
-constexpr double kLeastPartStrength = 2.5;
+constexpr double kLeastPartStrength = 4;
+constexpr double kLeastPartShare = 0.5;   // of the share agreeing over the whole subtitle
 constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
 constexpr double kFitProgress = 0.9;      // share of the progress the correlation takes
 
@@ -53,8 +54,11 @@ std::string Clock(double seconds)
 
 bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
 
-// Whether the parts of the subtitle, from start to end, each follow the map.
-bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+// Whether the parts of the subtitle, from start to end, each follow the map about as well as the
+// whole (`share` of its lines agreeing). A map that bridges a cut with a scale of its own fits the
+// middle and leaves the ends.
+bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                      double share)
 {
     bool every = true;
     for (size_t part = 0; part < kParts; ++part) {
@@ -63,7 +67,7 @@ bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& searc
         const Agreement a = AgreementOf(lines.subspan(from, to - from), search, map);
         if (Debugging())
             std::fprintf(stderr, " part %zu: %.0f%% (%.1f)", part, a.Share() * 100, a.Strength());
-        if (a.Strength() < kLeastPartStrength)
+        if (a.Strength() < kLeastPartStrength || a.Share() < kLeastPartShare * share)
             every = false;
     }
     return every;
@@ -156,7 +160,7 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     suggestion.explained = agreement.Share();
     const bool strong = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
                         agreement.Strength() >= kLeastStrength;
-    const bool whole = strong && EveryPartFollows(timed, search, map);
+    const bool whole = strong && EveryPartFollows(timed, search, map, agreement.Share());
     if (Debugging())
         std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, %zu/%zu lines agree (%.0f%%), chance %.0f%%, "
                      "strength %.1f, every part %d\n", map.fit.scale, suggestion.offsetSeconds, agreement.agreeing,

@@ -4,7 +4,8 @@
 // speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
 // failure; for a cut the table also says how often the message placed it within 2 s.
 //
-//   real_speech_bench [tuned|held|all]   which seeds (default: held, the ones no setting was tuned on)
+//   real_speech_bench [tuned|held|all]   which seeds (default: held, 201-204, the ones no setting was
+//                                        tuned on; tuned: 1-4 and 101-104)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
 
@@ -92,9 +93,9 @@ int main(int argc, char** argv)
     const std::string which = argc > 1 ? argv[1] : "held";
     std::vector<uint32_t> seeds;
     if (which != "held")
-        seeds.insert(seeds.end(), {1, 2, 3, 4});
+        seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104});
     if (which != "tuned")
-        seeds.insert(seeds.end(), {101, 102, 103, 104});
+        seeds.insert(seeds.end(), {201, 202, 203, 204});
     std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
                 "lines<=2f", "worst", "cut<=2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
@@ -107,6 +108,8 @@ int main(int argc, char** argv)
         int worst = 0;
         double speech = 0;
         for (uint32_t seed : seeds) {
+            if (const char* one = std::getenv("CUEMENDER_BENCH_SEED"); one && std::to_string(seed) != one)
+                continue;
             RealFilmRecipe recipe;
             recipe.seed = seed;
             Timing(recipe);
