@@ -7,98 +7,115 @@ namespace cuemender {
 
 namespace {
 
-constexpr size_t kParts = 4;
-constexpr double kPartStrength = 3;   // a part follows a map this far above chance
-constexpr double kMapStrength = 5;    // the second map, over the lines it is fitted to
-constexpr double kLeastMove = 2;      // seconds between the two maps
-constexpr size_t kFewestEachSide = 5; // agreeing lines on either side of the cut
-constexpr double kClearSpeech = 0.5;  // mean evidence under a line laid on speech
-constexpr double kClearer = 0.15;     // than under the other map
+constexpr size_t kFewestEachSide = 8;  // lines on either side of the cut
+constexpr double kSideStrength = 5;    // agreement of either side with its map, above chance
+constexpr double kLeastMove = 2;       // seconds between the two maps
+constexpr double kSameScale = 2e-3;    // relative difference of the two maps' scales
+constexpr double kBodyWeight = 0.25;   // of the speech under a line, against its start agreeing
 
-std::vector<uint8_t> AgreeingLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+// How well each line fits `map`: whether its speech starts where the map puts its start (what
+// chance rarely gives), and a little for how much more speech than the sound's average it lies on.
+std::vector<double> SpeechUnder(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                                double average)
 {
-    std::vector<uint8_t> agree;
-    for (const LineRise& r : RisesUnder(lines, search, map, 1.0))
-        agree.push_back(Agrees(r) ? 1 : 0);
-    return agree;
+    const double chance = AgreementOf(lines, search, map).chance;
+    std::vector<double> out;
+    for (const LineRise& r : RisesUnder(lines, search, map, 1.0)) {
+        const TimedLine& line = lines[r.line];
+        const double body = search.Over(map.Time(line.start), map.Time(std::max(line.end, line.start + 1))) - average;
+        out.push_back((Agrees(r) ? 1.0 : 0.0) - chance + kBodyWeight * body);
+    }
+    return out;
+}
+
+struct Split {
+    double time = 0;
+    double score = -1e300;
+    size_t before = 0;  // lines taken by the first map: a prefix
+    size_t after = 0;   // lines taken by the second: a suffix
+};
+
+// The cut time where the maps explain the most: line i counts under the first map when it ends
+// before the cut there, else under the second when it starts after the cut there.
+Split BestSplit(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& first,
+                const TimeMap& second, double average)
+{
+    const std::vector<double> m1 = SpeechUnder(lines, search, first, average);
+    const std::vector<double> m2 = SpeechUnder(lines, search, second, average);
+    std::vector<double> candidates;
+    for (const TimedLine& line : lines) {
+        candidates.push_back(first.Time(line.end));
+        candidates.push_back(second.Time(line.start));
+    }
+    std::sort(candidates.begin(), candidates.end());
+    Split best;
+    // The score is constant between neighbouring candidates: each stretch is tried once, at its
+    // start, and the best stretch's middle is the guess.
+    for (size_t c = 0; c + 1 < candidates.size(); ++c) {
+        const double at = candidates[c];
+        double score = 0;
+        size_t before = 0, after = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (first.Time(lines[i].end) <= at) {
+                score += m1[i];
+                before = i + 1;
+            } else if (second.Time(lines[i].start) >= at) {
+                score += m2[i];
+                after += 1;
+            }
+        }
+        if (score > best.score + 1e-9) {
+            best = {(at + candidates[c + 1]) / 2, score, before, after};
+        }
+    }
+    return best;
 }
 
 }  // namespace
 
 std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                                const OnsetSearch& search, const TimeMap& map)
+                                const OnsetSearch& search, const TimeMap& map,
+                                const std::function<bool(double)>& progress)
 {
-    if (lines.size() < kParts * kFewestEachSide)
+    if (lines.size() < 2 * kFewestEachSide)
         return std::nullopt;
-    // The parts the map leaves out: from the first to the last that does not follow it.
-    size_t firstOut = kParts, lastOut = 0;
-    for (size_t part = 0; part < kParts; ++part) {
-        const std::span<const TimedLine> some =
-            lines.subspan(lines.size() * part / kParts, lines.size() * (part + 1) / kParts - lines.size() * part / kParts);
-        if (AgreementOf(some, search, map).Strength() < kPartStrength) {
-            firstOut = std::min(firstOut, part);
-            lastOut = part;
-        }
+    // The maps tried: the single one, and those of either half of the subtitle on its own.
+    std::vector<TimeMap> maps{map};
+    const size_t half = lines.size() / 2;
+    for (const auto& [from, count] : {std::pair{size_t{0}, half}, std::pair{half, lines.size() - half}}) {
+        const std::span<const TimedLine> some = lines.subspan(from, count);
+        TimeMap fitted = map;
+        fitted.fit = FitLinesToSpeech(some, frameEvidence, [&](double done) {
+            return !progress || progress((static_cast<double>(from > 0) + done) / 2);
+        });
+        maps.push_back(RefineOnRises(some, search, fitted));
     }
-    if (firstOut == kParts || (firstOut == 0 && lastOut == kParts - 1))
-        return std::nullopt;
-    const size_t from = lines.size() * firstOut / kParts;
-    const size_t to = lines.size() * (lastOut + 1) / kParts;
-    const std::span<const TimedLine> left = lines.subspan(from, to - from);
-    TimeMap other = map;
-    other.fit = FitLinesAtScale(left, frameEvidence, map.fit.scale);
-    other = RefineOnRises(left, search, other);
-    const double move = other.Time(0) - map.Time(0);
-    if (std::abs(move) < kLeastMove || AgreementOf(left, search, other).Strength() < kMapStrength)
-        return std::nullopt;
+    double average = 0;
+    for (float e : frameEvidence)
+        average += e;
+    average /= static_cast<double>(std::max<size_t>(1, frameEvidence.size()));
 
-    // The split that leaves the most lines agreeing: the map's before it and the other's after, or
-    // the other way round.
-    const std::vector<uint8_t> a = AgreeingLines(lines, search, map);
-    const std::vector<uint8_t> b = AgreeingLines(lines, search, other);
-    const bool otherFirst = firstOut == 0;
-    const std::vector<uint8_t>& before = otherFirst ? b : a;
-    const std::vector<uint8_t>& after = otherFirst ? a : b;
-    size_t afterTotal = 0;
-    for (uint8_t x : after)
-        afterTotal += x;
-    size_t best = 0, bestScore = 0, beforeCount = 0, afterCount = afterTotal;
-    size_t bestBefore = 0, bestAfter = 0;
-    for (size_t k = 1; k < lines.size(); ++k) {
-        beforeCount += before[k - 1];
-        afterCount -= after[k - 1];
-        if (beforeCount + afterCount > bestScore) {
-            bestScore = beforeCount + afterCount;
-            best = k;
-            bestBefore = beforeCount;
-            bestAfter = afterCount;
+    std::optional<CutGuess> best;
+    double bestScore = 0;
+    for (const TimeMap& first : maps) {
+        for (const TimeMap& second : maps) {
+            const double move = second.Time(0) - first.Time(0);
+            if (std::abs(move) < kLeastMove || std::abs(first.fit.scale / second.fit.scale - 1) > kSameScale)
+                continue;
+            const Split split = BestSplit(lines, search, first, second, average);
+            if (split.before < kFewestEachSide || split.after < kFewestEachSide)
+                continue;
+            const size_t afterFrom = lines.size() - split.after;
+            if (AgreementOf(lines.first(split.before), search, first).Strength() < kSideStrength ||
+                AgreementOf(lines.subspan(afterFrom), search, second).Strength() < kSideStrength)
+                continue;
+            if (!best || split.score > bestScore) {
+                best = CutGuess{split.time, move};
+                bestScore = split.score;
+            }
         }
     }
-    if (best == 0 || bestBefore < kFewestEachSide || bestAfter < kFewestEachSide)
-        return std::nullopt;
-    const TimeMap& first = otherFirst ? other : map;
-    const TimeMap& second = otherFirst ? map : other;
-    // Between the last line that starts where the first map says and the first that starts where
-    // the second says, the lines whose speech is missed: each goes with the map that lays it on
-    // clearly more speech, from either side inwards.
-    size_t lastBefore = best - 1;
-    while (lastBefore > 0 && !before[lastBefore])
-        --lastBefore;
-    size_t firstAfter = best;
-    while (firstAfter + 1 < lines.size() && !after[firstAfter])
-        ++firstAfter;
-    auto speechUnder = [&](const TimeMap& m, const TimedLine& line) { return search.Over(m.Time(line.start), m.Time(line.end)); };
-    auto prefers = [&](const TimeMap& m, const TimeMap& o, const TimedLine& line) {
-        return speechUnder(m, line) >= kClearSpeech && speechUnder(m, line) >= speechUnder(o, line) + kClearer;
-    };
-    while (lastBefore + 1 < firstAfter && prefers(first, second, lines[lastBefore + 1]))
-        ++lastBefore;
-    while (firstAfter > lastBefore + 1 && prefers(second, first, lines[firstAfter - 1]))
-        --firstAfter;
-    const double low = first.Time(lines[lastBefore].end);
-    const double high =
-        std::max(low, std::min(first.Time(lines[firstAfter].start), second.Time(lines[firstAfter].start)));
-    return CutGuess{(low + high) / 2, second.Time(0) - first.Time(0), firstAfter};
+    return best;
 }
 
 }  // namespace cuemender

@@ -29,7 +29,7 @@ constexpr size_t kParts = 4;              // every part of the subtitle must fol
 constexpr double kLeastPartStrength = 4;
 constexpr double kLeastPartShare = 0.5;   // of the share agreeing over the whole subtitle
 constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
-constexpr double kFitProgress = 0.9;      // share of the progress the correlation takes
+constexpr double kFitProgress = 0.6;      // share of the progress the first correlation takes
 
 double VideoRate(std::span<const double> frameTimes)
 {
@@ -41,6 +41,13 @@ SyncSuggestion NoFit(std::string reason)
 {
     SyncSuggestion suggestion;
     suggestion.reason = std::move(reason);
+    return suggestion;
+}
+
+SyncSuggestion Cancelled()
+{
+    SyncSuggestion suggestion = NoFit("cancelled.");
+    suggestion.cancelled = true;
     return suggestion;
 }
 
@@ -140,18 +147,11 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     try {
         coarse = FitLinesToSpeech(timed, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
     } catch (const FitCancelled&) {
-        SyncSuggestion cancelled = NoFit("cancelled.");
-        cancelled.cancelled = true;
-        return cancelled;
+        return Cancelled();
     }
     const OnsetSearch search(evidence, track.origin);
     const TimeMap map = RefineOnRises(timed, search, {coarse, VideoRate(frameTimes), frameTimes.front()});
     const Agreement agreement = AgreementOf(timed, search, map);
-    if (progress && !progress(1.0)) {
-        SyncSuggestion cancelled = NoFit("cancelled.");
-        cancelled.cancelled = true;
-        return cancelled;
-    }
 
     SyncSuggestion suggestion;
     suggestion.scale = map.fit.scale;
@@ -166,7 +166,15 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                      "strength %.1f, every part %d\n", map.fit.scale, suggestion.offsetSeconds, agreement.agreeing,
                      agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
     if (!whole) {
-        if (const std::optional<CutGuess> cut = FindCut(timed, speech, search, map)) {
+        std::optional<CutGuess> cut;
+        try {
+            cut = FindCut(timed, speech, search, map, [&](double done) {
+                return !progress || progress(kFitProgress + (1 - kFitProgress) * done);
+            });
+        } catch (const FitCancelled&) {
+            return Cancelled();
+        }
+        if (cut) {
             suggestion.cutSeconds = cut->time - frameTimes.front();
             suggestion.reason = "no single map fits the whole subtitle: a cut (a stretch " +
                                 std::string(cut->move > 0 ? "added to" : "missing from") +
@@ -204,6 +212,9 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         return FrameAtTime(frameTimes, map.Time(line.start) + 1e-6);
     };
     const auto [firstFrame, lastFrame] = PointFrames(timed, *first, *last, frameOf);
+    if (progress && !progress(1.0)) {
+        return Cancelled();
+    }
     suggestion.found = true;
     suggestion.first = {timed[*first].index, firstFrame};
     suggestion.last = {timed[*last].index, lastFrame};
