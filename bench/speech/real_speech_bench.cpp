@@ -51,6 +51,8 @@ std::vector<Condition> Conditions()
         {"cs dense, bed -10 dB", true, [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 10; }},
         {"cs sparse, bed -10 dB, 15 min", true,
          [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 10, r.length = 900; }},
+        {"cs sparse, bed -12 dB, 60 min", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 3600; }},
         {"en sparse, bed -15, 15% signs", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.signShare = 0.15; }},
         {"cs dense, bed -15, 10% signs", true,
          [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.signShare = 0.1; }},
