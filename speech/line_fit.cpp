@@ -240,23 +240,4 @@ LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float>
     return {scale, static_cast<double>(peak.offset), peak.contrast, peak.match};
 }
 
-double ExplainedShare(std::span<const TimedLine> lines, std::span<const float> speech,
-                      const LineFit& fit)
-{
-    if (lines.empty())
-        return 0;
-    const auto frames = static_cast<int64_t>(speech.size());
-    size_t explained = 0;
-    for (const TimedLine& line : lines) {
-        const int64_t begin = Round(fit.scale * line.start + fit.offset);
-        const int64_t end = std::max(begin + 1, Round(fit.scale * line.end + fit.offset));
-        double voiced = 0;
-        for (int64_t v = std::max<int64_t>(begin, 0); v < std::min(end, frames); ++v)
-            voiced += speech[static_cast<size_t>(v)];
-        if (2 * voiced >= static_cast<double>(end - begin))
-            ++explained;
-    }
-    return static_cast<double>(explained) / static_cast<double>(lines.size());
-}
-
 }  // namespace cuemender

@@ -52,8 +52,4 @@ LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float
 // The best offset of `lines` at one scale.
 LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float> speech, double scale);
 
-// Share of the lines (0..1) of which at least half lies on speech under `fit`.
-double ExplainedShare(std::span<const TimedLine> lines, std::span<const float> speech,
-                      const LineFit& fit);
-
 }  // namespace cuemender

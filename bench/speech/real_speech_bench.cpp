@@ -4,8 +4,8 @@
 // speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
 // failure; for a cut the table also says how often the message placed it within 2 s.
 //
-//   real_speech_bench [tuned|held|all]   which seeds (default: held, 201-204, the ones no setting was
-//                                        tuned on; tuned: 1-4 and 101-104)
+//   real_speech_bench [tuned|held|all]   which seeds (default: held, 301-304, the ones no setting was
+//                                        tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
 
@@ -95,9 +95,9 @@ int main(int argc, char** argv)
     const std::string which = argc > 1 ? argv[1] : "held";
     std::vector<uint32_t> seeds;
     if (which != "held")
-        seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104});
+        seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104, 201, 202, 203, 204});
     if (which != "tuned")
-        seeds.insert(seeds.end(), {201, 202, 203, 204});
+        seeds.insert(seeds.end(), {301, 302, 303, 304});
     std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
                 "lines<=2f", "worst", "cut<=2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
