@@ -48,7 +48,8 @@ bool FitStraight(const std::vector<Pair>& pairs, double& slope, double& intercep
 
 }  // namespace
 
-OnsetSearch::OnsetSearch(std::span<const float> evidence, double origin) : sums_(evidence.size() + 1, 0.0), origin_(origin)
+OnsetSearch::OnsetSearch(std::span<const float> evidence, double origin)
+    : sums_(evidence.size() + 1, 0.0), origin_(origin)
 {
     for (size_t i = 0; i < evidence.size(); ++i)
         sums_[i + 1] = sums_[i] + evidence[i];

@@ -73,8 +73,8 @@ std::vector<float> EvidencePerFrame(const SpeechTrack& track, std::span<const fl
     const auto steps = static_cast<int64_t>(evidence.size());
     for (size_t v = 0; v < frameTimes.size(); ++v) {
         const double begin = frameTimes[v] - track.origin;
-        const double end = v + 1 < frameTimes.size() ? frameTimes[v + 1] - track.origin
-                                                     : begin + (v > 0 ? frameTimes[v] - frameTimes[v - 1] : kSpeechStep);
+        const double length = v > 0 ? frameTimes[v] - frameTimes[v - 1] : kSpeechStep;
+        const double end = v + 1 < frameTimes.size() ? frameTimes[v + 1] - track.origin : begin + length;
         int64_t first = static_cast<int64_t>(std::ceil(begin / kSpeechStep - 0.5));
         int64_t last = static_cast<int64_t>(std::ceil(end / kSpeechStep - 0.5));
         if (last <= first) {

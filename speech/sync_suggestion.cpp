@@ -145,7 +145,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 
     LineFit coarse;
     try {
-        coarse = FitLinesToSpeech(timed, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
+        coarse = FitLinesToSpeech(timed, speech,
+                                  [&](double done) { return !progress || progress(done * kFitProgress); });
     } catch (const FitCancelled&) {
         return Cancelled();
     }

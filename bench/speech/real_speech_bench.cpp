@@ -53,7 +53,8 @@ std::vector<Condition> Conditions()
          [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 10, r.length = 900; }},
         {"cs sparse, bed -12 dB, 60 min", true,
          [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 3600; }},
-        {"en sparse, bed -15, 15% signs", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.signShare = 0.15; }},
+        {"en sparse, bed -15, 15% signs", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.signShare = 0.15; }},
         {"cs dense, bed -15, 10% signs", true,
          [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.signShare = 0.1; }},
         {"NO: another film's subtitle", false,
@@ -62,11 +63,18 @@ std::vector<Condition> Conditions()
          [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.subtitleOf = r.seed + 500; }},
         {"NO: music alone", false, [=](RealFilmRecipe& r) { sparse(r), r.musicOnly = true; }},
         {"NO: cut, 20-60 s missing", false,
-         [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.cut = 20 + (r.seed * 37 % 41), r.cutAt = 0.3 + (r.seed % 5) * 0.1; }},
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.bedBelow = 15, r.cut = 20 + (r.seed * 37 % 41), r.cutAt = 0.3 + (r.seed % 5) * 0.1;
+         }},
         {"NO: cut, 20-60 s added", false,
-         [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.cut = -(20.0 + (r.seed * 23 % 41)), r.cutAt = 0.3 + (r.seed % 4) * 0.1; }},
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.bedBelow = 15, r.cut = -(20.0 + (r.seed * 23 % 41)), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
         {"NO: cs dense cut, missing", false,
-         [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.cut = 20 + (r.seed * 13 % 41), r.cutAt = 0.4 + (r.seed % 3) * 0.1; }},
+         [=](RealFilmRecipe& r) {
+             dense(r), r.language = "cs", r.bedBelow = 15, r.cut = 20 + (r.seed * 13 % 41);
+             r.cutAt = 0.4 + (r.seed % 3) * 0.1;
+         }},
     };
 }
 
@@ -92,7 +100,8 @@ double CutTimeOf(const std::string& message)
 
 int main(int argc, char** argv)
 {
-    const std::string which = argc > 1 ? argv[1] : "held";
+    // Options meant for the other benchmarks (scripts/run-bench.sh passes some) are ignored.
+    const std::string which = argc > 1 && std::strncmp(argv[1], "--", 2) != 0 ? argv[1] : "held";
     std::vector<uint32_t> seeds;
     if (which != "held")
         seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104, 201, 202, 203, 204});

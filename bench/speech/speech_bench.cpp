@@ -101,8 +101,9 @@ void BM_LateClock(benchmark::State& state)
     const std::string path = std::string(CUEMENDER_BENCH_DATA_DIR) + "/speech-late-clock.ts";
     if (!fs::exists(path)) {
         fs::create_directories(CUEMENDER_BENCH_DATA_DIR);
-        const std::string command = "ffmpeg -v error -y -i '" + base.path + "' -t 60 -c:v copy -c:a aac -output_ts_offset 36000 -f mpegts '" +
-                                    path + ".part' && mv '" + path + ".part' '" + path + "'";
+        const std::string command = "ffmpeg -v error -y -i '" + base.path +
+                                    "' -t 60 -c:v copy -c:a aac -output_ts_offset 36000 -f mpegts '" + path +
+                                    ".part' && mv '" + path + ".part' '" + path + "'";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("Could not make the late film");
     }

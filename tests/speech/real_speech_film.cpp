@@ -1,5 +1,7 @@
 #include "real_speech_film.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -220,8 +222,9 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
         const auto atSample = static_cast<size_t>(at * kRate);
         if (recipe.cut > 0) {
             const auto count = static_cast<size_t>(recipe.cut * kRate);
+            const size_t end = std::min(timeline.samples.size(), atSample + count);
             timeline.samples.erase(timeline.samples.begin() + static_cast<long>(atSample),
-                                   timeline.samples.begin() + static_cast<long>(std::min(timeline.samples.size(), atSample + count)));
+                                   timeline.samples.begin() + static_cast<long>(end));
             std::vector<RealLine> kept;
             for (RealLine line : timeline.lines) {
                 if (line.end <= at) {
@@ -251,10 +254,12 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
         film.cutVideoTime = at;
     }
 
-    AddBed(timeline.samples, recipe.musicOnly ? std::optional<double>(kSpeechLevel) :
-                             recipe.bedBelow ? std::optional<double>(kSpeechLevel * std::pow(10.0, -*recipe.bedBelow / 20)) :
-                                               std::nullopt,
-           random);
+    std::optional<double> bed;
+    if (recipe.musicOnly)
+        bed = kSpeechLevel;
+    else if (recipe.bedBelow)
+        bed = kSpeechLevel * std::pow(10.0, -*recipe.bedBelow / 20);
+    AddBed(timeline.samples, bed, random);
     film.duration = static_cast<double>(timeline.samples.size()) / kRate;
     double speech = 0;
     for (const RealLine& line : timeline.lines)
@@ -283,7 +288,9 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
 
 void WriteRealFilm(const RealFilm& film, const std::string& path, double clockStart)
 {
-    const std::string raw = path + ".s16";
+    // Named for this process: tests run side by side may write the same film at once.
+    const std::string part = path + ".part" + std::to_string(getpid());
+    const std::string raw = part + ".s16";
     {
         std::ofstream out(raw, std::ios::binary);
         for (float s : film.samples) {
@@ -296,7 +303,7 @@ void WriteRealFilm(const RealFilm& film, const std::string& path, double clockSt
         "ffmpeg -v error -y -f s16le -ar 16000 -ac 1 -i '" + raw + "' -f lavfi -i 'color=c=gray:size=64x48:rate=25' " +
         "-map 1:v -map 0:a -shortest -c:v mpeg2video -q:v 10 -c:a aac -b:a 96k -ar 48000 -ac 2 " +
         (clockStart > 0 ? "-output_ts_offset " + std::to_string(clockStart) + " " : "") +
-        (ts ? "-f mpegts '" : "-f matroska '") + path + ".part' && mv '" + path + ".part' '" + path + "'";
+        (ts ? "-f mpegts '" : "-f matroska '") + part + "' && mv '" + part + "' '" + path + "'";
     const int status = std::system(command.c_str());
     fs::remove(raw);
     if (status != 0)

@@ -90,7 +90,8 @@ TEST(RealSpeech, FitsDenseDialogueOverMusicReadFromTheFile)
     EXPECT_GT(calls, 10);
     EXPECT_GT(lastFraction, 0.95);
     EXPECT_NEAR(track->Duration(), film.duration, 0.2);
-    ExpectLinesWithinTwoFrames(film, SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
+    ExpectLinesWithinTwoFrames(film,
+                               SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
 }
 
 TEST(RealSpeech, FitsEveryKindOfFilm)
@@ -167,7 +168,8 @@ TEST(RealSpeech, TimesTheSpeechFromTheSoundsOwnClock)
     ASSERT_TRUE(track);
     EXPECT_NEAR(track->origin, 36000, 2);
     EXPECT_NEAR(track->Duration(), film.duration, 0.2);
-    ExpectLinesWithinTwoFrames(film, SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
+    ExpectLinesWithinTwoFrames(film,
+                               SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
 }
 
 TEST(RealSpeech, FollowsAClockThatStartsAgain)
@@ -184,12 +186,14 @@ TEST(RealSpeech, FollowsAClockThatStartsAgain)
         ASSERT_EQ(std::system((cut + "-t 90 -f mpegts '" + a.string() + "'").c_str()), 0);
         ASSERT_EQ(std::system((cut.substr(0, cut.find("-i")) + "-ss 90 " + cut.substr(cut.find("-i")) +
                                "-output_ts_offset 0 -f mpegts '" + b.string() + "'").c_str()), 0);
-        ASSERT_EQ(std::system(("cat '" + a.string() + "' '" + b.string() + "' > '" + joined.string() + "'").c_str()), 0);
+        const std::string join = "cat '" + a.string() + "' '" + b.string() + "' > '" + joined.string() + "'";
+        ASSERT_EQ(std::system(join.c_str()), 0);
     }
     const std::optional<SpeechTrack> track = ReadSpeechOfFile(joined.string(), [](double) { return true; });
     ASSERT_TRUE(track);
     EXPECT_NEAR(track->Duration(), film.duration, 1.5);
-    const SyncSuggestion suggestion = SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration));
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration));
     EXPECT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
 }
 
@@ -230,7 +234,8 @@ TEST(RealSpeech, StopsReadingAndFittingWhenCancelled)
     const SpeechTrack track = test::DetectFilmSpeech(film);
     const std::vector<double> frames = test::RealFilmFrames(film.duration);
     int fitCalls = 0;
-    const SyncSuggestion stopped = SuggestSyncPoints(film.subtitle, track, frames, [&](double) { return ++fitCalls < 3; });
+    const SyncSuggestion stopped =
+        SuggestSyncPoints(film.subtitle, track, frames, [&](double) { return ++fitCalls < 3; });
     EXPECT_FALSE(stopped.found);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(fitCalls, 3);
@@ -251,7 +256,8 @@ TEST(RealSpeech, TellsWhetherAFileHasSound)
     EXPECT_TRUE(HasSound(path));
     const fs::path silent = FixtureDir() / "real-speech-no-sound.mkv";
     if (!fs::exists(silent)) {
-        ASSERT_EQ(std::system(("ffmpeg -v error -y -i '" + path + "' -an -c copy '" + silent.string() + "'").c_str()), 0);
+        const std::string strip = "ffmpeg -v error -y -i '" + path + "' -an -c copy '" + silent.string() + "'";
+        ASSERT_EQ(std::system(strip.c_str()), 0);
     }
     EXPECT_FALSE(HasSound(silent.string()));
     EXPECT_FALSE(HasSound((FixtureDir() / "no-such-file.mkv").string()));
