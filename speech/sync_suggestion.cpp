@@ -181,6 +181,9 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                                 std::string(cut->move > 0 ? "added to" : "missing from") +
                                 " the video, about " + std::to_string(std::lround(std::abs(cut->move))) +
                                 " s) is likely near " + Clock(*suggestion.cutSeconds) + " of the video. Check there.";
+        } else if (strong) {
+            suggestion.reason = "the subtitle's lines follow the speech in parts only (the film may have a cut, "
+                                "or music or noise hides the speech in places).";
         } else {
             suggestion.reason = "the subtitle's lines do not follow the speech (music or noise may hide it, "
                                 "or the subtitle belongs to another film).";
@@ -213,9 +216,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         return FrameAtTime(frameTimes, map.Time(line.start) + 1e-6);
     };
     const auto [firstFrame, lastFrame] = PointFrames(timed, *first, *last, frameOf);
-    if (progress && !progress(1.0)) {
+    if (progress && !progress(1.0))
         return Cancelled();
-    }
     suggestion.found = true;
     suggestion.first = {timed[*first].index, firstFrame};
     suggestion.last = {timed[*last].index, lastFrame};
