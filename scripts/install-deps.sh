@@ -6,7 +6,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-  libwebrtc-audio-processing-dev libfftw3-dev espeak-ng
+  libwebrtc-audio-processing-dev libfftw3-dev espeak-ng python3
   libuchardet-dev
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -70,7 +70,7 @@ public:
         double match = 0;
     };
 
-    Correlator(std::span<const TimedLine> lines, std::span<const uint8_t> speech)
+    Correlator(std::span<const TimedLine> lines, std::span<const float> speech)
         : lines_(lines), speechFrames_(static_cast<int64_t>(speech.size()))
     {
         int32_t first = lines.front().start;
@@ -100,12 +100,12 @@ public:
 
         // Speech as +(1 - p), silence and everything outside the video as -p, p the share of
         // speech: lines laid at random score zero on average.
-        int64_t voiced = 0;
-        for (uint8_t flag : speech)
-            voiced += flag;
-        share_ = static_cast<double>(voiced) / static_cast<double>(speech.size());
+        double voiced = 0;
+        for (float value : speech)
+            voiced += value;
+        share_ = voiced / static_cast<double>(speech.size());
         for (size_t i = 0; i < size_; ++i)
-            real_[i] = (i < speech.size() && speech[i] ? 1.0 : 0.0) - share_;
+            real_[i] = (i < speech.size() ? speech[i] : 0.0) - share_;
         fftw_execute(forward_.get());
         for (size_t k = 0; k < bins_; ++k) {
             speechSpectrum_[k][0] = spectrum_[k][0];
@@ -202,12 +202,17 @@ std::optional<RatePair> MatchRatePair(double scale, double tolerance)
     return std::nullopt;
 }
 
-LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const uint8_t> speech)
+LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float> speech,
+                         const std::function<bool(double)>& progress)
 {
     Correlator correlator(lines, speech);
     double bestScale = 1;
     Correlator::Peak best;
+    int tried = 0;
+    const int toTry = static_cast<int>(kPairs.size()) + 2 * kRefineSteps * 4;
     auto tryScale = [&](double scale) {
+        if (progress && !progress(std::min(1.0, static_cast<double>(tried++) / toTry)))
+            throw FitCancelled();
         const Correlator::Peak peak = correlator.Best(scale);
         if (peak.score > best.score) {
             best = peak;
@@ -228,23 +233,11 @@ LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const uint8
     return {bestScale, static_cast<double>(best.offset), best.contrast, best.match};
 }
 
-double ExplainedShare(std::span<const TimedLine> lines, std::span<const uint8_t> speech,
-                      const LineFit& fit)
+LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float> speech, double scale)
 {
-    if (lines.empty())
-        return 0;
-    const auto frames = static_cast<int64_t>(speech.size());
-    size_t explained = 0;
-    for (const TimedLine& line : lines) {
-        const int64_t begin = Round(fit.scale * line.start + fit.offset);
-        const int64_t end = std::max(begin + 1, Round(fit.scale * line.end + fit.offset));
-        int64_t voiced = 0;
-        for (int64_t v = std::max<int64_t>(begin, 0); v < std::min(end, frames); ++v)
-            voiced += speech[static_cast<size_t>(v)];
-        if (2 * voiced >= end - begin)
-            ++explained;
-    }
-    return static_cast<double>(explained) / static_cast<double>(lines.size());
+    Correlator correlator(lines, speech);
+    const Correlator::Peak peak = correlator.Best(scale);
+    return {scale, static_cast<double>(peak.offset), peak.contrast, peak.match};
 }
 
 }  // namespace cuemender

@@ -7,6 +7,7 @@
 #include "speech/timed_lines.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,12 +39,17 @@ struct LineFit {
     double match = 0;
 };
 
-// Fits `lines` to `speech` (one flag per video frame). Lines outside the video after the fit count
-// as lying on silence. Requires at least one line and one frame.
-LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const uint8_t> speech);
+// Thrown by a fit whose progress callback asked it to stop.
+struct FitCancelled {};
 
-// Share of the lines (0..1) of which at least half lies on speech under `fit`.
-double ExplainedShare(std::span<const TimedLine> lines, std::span<const uint8_t> speech,
-                      const LineFit& fit);
+// Fits `lines` to `speech` (the evidence of speech per video frame, 0..1). Lines outside the video
+// after the fit count as lying on silence. Requires at least one line and one frame.
+// `progress(fraction)`, when set, is called before every scale tried and returns false to stop
+// (FitCancelled is thrown).
+LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float> speech,
+                         const std::function<bool(double)>& progress = {});
+
+// The best offset of `lines` at one scale.
+LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float> speech, double scale);
 
 }  // namespace cuemender

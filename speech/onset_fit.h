@@ -1,10 +1,11 @@
 #pragma once
-// Sharpens a fit of the lines to the speech: every line whose start lies near exactly one speech
-// onset gives a pair (subtitle frame, onset), and a straight line through those pairs gives the
-// scale and offset to a fraction of a frame, where the correlation gives them to a frame.
+// Sharpens a fit of the lines to the speech: every line's start is looked for as a rise of the
+// speech evidence near where the fit puts it, and a straight line through the rises found gives
+// the scale and offset to a fraction of a frame, where the correlation gives them to a frame. The
+// same search tells how many lines start where the map says, against how many do so under maps
+// moved by a few seconds: what chance gives on this sound at its share of speech.
 
 #include "speech/line_fit.h"
-#include "speech/speech_frames.h"
 #include "speech/timed_lines.h"
 
 #include <span>
@@ -12,10 +13,63 @@
 
 namespace cuemender {
 
-// `lines` sorted by start; `rate`: the video's frames per second, `origin` its first frame's time;
-// `search`: seconds around a line's mapped start where its onset may lie. A scale within reach of a
-// common frame-rate change is taken as that change. Returns `fit` when too few lines pair up.
-LineFit RefineOnOnsets(std::span<const TimedLine> lines, std::span<const SpeechOnset> onsets,
-                       const LineFit& fit, double rate, double origin, double search);
+// The map in seconds: a subtitle frame s starts at video time start + (scale * s + offset) / rate.
+struct TimeMap {
+    LineFit fit;
+    double rate = 25;   // video frames per second
+    double start = 0;   // time of video frame 0 on the file's clock
+
+    double Time(double subtitleFrame) const { return start + (fit.scale * subtitleFrame + fit.offset) / rate; }
+};
+
+// Rises of the speech evidence (per 10 ms step from `origin` seconds on).
+class OnsetSearch {
+public:
+    OnsetSearch(std::span<const float> evidence, double origin);
+
+    struct Rise {
+        double time = 0;   // seconds
+        double height = 0; // evidence after minus before, -1..1
+    };
+    // The highest rise within `reach` seconds of `expected`, comparing `after` seconds of evidence
+    // after it with `before` seconds before it.
+    Rise Near(double expected, double reach, double before, double after) const;
+    // The mean evidence from `from` to `to` seconds.
+    double Over(double from, double to) const;
+
+private:
+    double Mean(int64_t from, int64_t to) const;  // steps, clamped to the track
+
+    std::vector<double> sums_;  // sums_[i]: evidence of steps before i
+    double origin_;
+};
+
+struct LineRise {
+    size_t line;     // index into the lines
+    double expected; // seconds, under the map
+    OnsetSearch::Rise rise;
+};
+
+// The rise near every line's start under `map` (lines sorted by start).
+std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search,
+                                 const TimeMap& map, double reach);
+
+// Whether a rise is where the map put its line.
+bool Agrees(const LineRise& rise);
+
+// Refits `map` on the rises that agree with it, tightening the search twice. A scale within reach
+// of a common frame-rate change is taken as that change. Returns `map` when too few lines rise.
+TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
+
+struct Agreement {
+    size_t lines = 0;
+    size_t agreeing = 0;
+    double chance = 0;  // share agreeing under maps moved away by seconds, on average
+    double Share() const { return lines ? static_cast<double>(agreeing) / static_cast<double>(lines) : 0; }
+    // How far the agreeing lines stand above chance, in standard deviations of a binomial count.
+    double Strength() const;
+};
+
+Agreement AgreementOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
 
 }  // namespace cuemender

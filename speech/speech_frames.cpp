@@ -18,12 +18,12 @@ std::vector<uint8_t> SpeechPerFrame(const SpeechTrack& track, std::span<const do
     std::vector<uint8_t> frames(frameTimes.size(), 0);
     const auto flags = static_cast<int64_t>(track.voiced.size());
     for (size_t v = 0; v < frameTimes.size(); ++v) {
-        const double begin = frameTimes[v];
+        const double begin = frameTimes[v] - track.origin;
         double end = 0;
         if (v + 1 < frameTimes.size())
-            end = frameTimes[v + 1];
+            end = frameTimes[v + 1] - track.origin;
         else
-            end = begin + (v > 0 ? begin - frameTimes[v - 1] : kSpeechStep);
+            end = begin + (v > 0 ? frameTimes[v] - frameTimes[v - 1] : kSpeechStep);
         // Flags whose middle lies in the frame; a frame shorter than a flag takes the flag under
         // its own middle.
         int64_t first = static_cast<int64_t>(std::ceil(begin / kSpeechStep - 0.5));
@@ -74,7 +74,7 @@ std::vector<SpeechOnset> SpeechOnsets(const SpeechTrack& track, double bridge, d
     for (const Run& run : runs) {
         if (run.end - run.begin < minimumFlags)
             continue;
-        onsets.push_back({static_cast<double>(run.begin) * kSpeechStep,
+        onsets.push_back({track.origin + static_cast<double>(run.begin) * kSpeechStep,
                           static_cast<double>(run.begin - previousEnd) * kSpeechStep});
         previousEnd = run.end;
     }

@@ -10,15 +10,15 @@
 namespace cuemender {
 
 // One flag per video frame: set when at least half of the frame's time is speech. `frameTimes`
-// are the frames' start times in seconds, ascending; the last frame lasts as long as the one
-// before it.
+// are the frames' start times in seconds on the file's clock (as the track's origin), ascending;
+// the last frame lasts as long as the one before it.
 std::vector<uint8_t> SpeechPerFrame(const SpeechTrack& track, std::span<const double> frameTimes);
 
 // The frame shown at `seconds`: the last frame starting at or before it (0 before the first).
 int32_t FrameAtTime(std::span<const double> frameTimes, double seconds);
 
 struct SpeechOnset {
-    double time;            // seconds
+    double time;            // seconds on the file's clock
     double silenceBefore;   // seconds of silence before it (to the start of the track at most)
 };
 

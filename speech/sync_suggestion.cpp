@@ -1,12 +1,18 @@
 #include "speech/sync_suggestion.h"
 
+#include "common/error.h"
+#include "resync/frame_map.h"
+#include "speech/cut_search.h"
 #include "speech/onset_fit.h"
+#include "speech/speech_evidence.h"
 #include "speech/speech_frames.h"
 #include "speech/timed_lines.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace cuemender {
 
@@ -15,64 +21,21 @@ namespace {
 constexpr size_t kFewestLines = 6;
 constexpr double kLeastSpeech = 0.03;     // share of the frames
 constexpr double kMostSpeech = 0.92;      // above: sound everywhere, nothing to line up
-constexpr double kLeastContrast = 4;      // standard deviations of the correlation
-constexpr double kLeastMatch = 0.6;       // lines laid at random over speech score about 0.3
-constexpr double kLeastExplained = 0.5;   // share of the lines
-constexpr double kSearch = 0.5;           // seconds around a line's mapped start
-constexpr double kQuietBefore = 0.4;      // seconds of silence before an onset taken as a point
-constexpr double kLineGapBefore = 0.3;    // seconds between the previous line's end and this start
+constexpr float kSpeechFrame = 0.5f;      // evidence of a frame counted as speech
+constexpr double kLeastAgreeing = 0.25;   // share of the lines starting where the map says
+constexpr double kLeastAbove = 0.15;      // ... above the share chance gives
+constexpr double kLeastStrength = 6;      // ... in standard deviations of chance
+constexpr size_t kParts = 4;              // every part of the subtitle must follow the map
+constexpr double kLeastPartStrength = 3;
+constexpr double kLeastPartShare = 0.5;   // of the share agreeing over the whole subtitle
 constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
+constexpr double kFitProgress = 0.6;      // share of the progress the first correlation takes
 
 double VideoRate(std::span<const double> frameTimes)
 {
     const double span = frameTimes.back() - frameTimes.front();
     return span > 0 ? static_cast<double>(frameTimes.size() - 1) / span : 25;
 }
-
-double TimeOfFrame(std::span<const double> frameTimes, double frame, double rate)
-{
-    const double last = static_cast<double>(frameTimes.size() - 1);
-    if (frame <= 0)
-        return frameTimes.front() + frame / rate;
-    if (frame >= last)
-        return frameTimes.back() + (frame - last) / rate;
-    const auto whole = static_cast<size_t>(frame);
-    const double part = frame - static_cast<double>(whole);
-    return frameTimes[whole] + part * (frameTimes[whole + 1] - frameTimes[whole]);
-}
-
-struct PointFinder {
-    std::span<const TimedLine> lines;  // by start
-    const std::vector<SpeechOnset>& onsets;
-    std::span<const double> frameTimes;
-    LineFit fit;
-    double rate;
-
-    double MappedTime(int32_t subtitleFrame) const
-    {
-        return TimeOfFrame(frameTimes, fit.scale * subtitleFrame + fit.offset, rate);
-    }
-
-    // The onset line `i` starts on, if it is the only one near and follows a pause.
-    std::optional<SuggestedPoint> At(size_t i) const
-    {
-        const TimedLine& line = lines[i];
-        const double start = MappedTime(line.start);
-        if (i > 0 && start - MappedTime(lines[i - 1].end) < kLineGapBefore)
-            return std::nullopt;
-        if (i > 0 && lines[i - 1].end >= line.start)
-            return std::nullopt;
-        const auto near = std::lower_bound(onsets.begin(), onsets.end(), start - kSearch,
-                                           [](const SpeechOnset& o, double t) { return o.time < t; });
-        if (near == onsets.end() || near->time > start + kSearch)
-            return std::nullopt;
-        if (std::next(near) != onsets.end() && std::next(near)->time <= start + kSearch)
-            return std::nullopt;
-        if (near->silenceBefore < kQuietBefore)
-            return std::nullopt;
-        return SuggestedPoint{line.index, FrameAtTime(frameTimes, near->time)};
-    }
-};
 
 SyncSuggestion NoFit(std::string reason)
 {
@@ -81,18 +44,88 @@ SyncSuggestion NoFit(std::string reason)
     return suggestion;
 }
 
+SyncSuggestion Cancelled()
+{
+    SyncSuggestion suggestion = NoFit("cancelled.");
+    suggestion.cancelled = true;
+    return suggestion;
+}
+
+std::string Clock(double seconds)
+{
+    const auto whole = static_cast<long>(std::lround(std::max(0.0, seconds)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
+
+// Whether the parts of the subtitle, from start to end, each follow the map about as well as the
+// whole (`share` of its lines agreeing). A map that bridges a cut with a scale of its own fits the
+// middle and leaves the ends.
+bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                      double share)
+{
+    bool every = true;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t from = lines.size() * part / kParts;
+        const size_t to = lines.size() * (part + 1) / kParts;
+        const Agreement a = AgreementOf(lines.subspan(from, to - from), search, map);
+        if (Debugging())
+            std::fprintf(stderr, " part %zu: %.0f%% (%.1f)", part, a.Share() * 100, a.Strength());
+        if (a.Strength() < kLeastPartStrength || a.Share() < kLeastPartShare * share)
+            every = false;
+    }
+    return every;
+}
+
+// The conversion through two points truncates twice (the offset to a whole subtitle frame, every
+// converted frame to a whole video frame), which sets every line up to two frames early. Of the
+// frames next to where the map puts the two lines, the pair whose conversion lands the lines
+// nearest to where the map puts them.
+template <class FrameOf>
+std::pair<int32_t, int32_t> PointFrames(std::span<const TimedLine> lines, size_t first, size_t last, FrameOf frameOf)
+{
+    const int32_t w1 = frameOf(lines[first]);
+    const int32_t w2 = frameOf(lines[last]);
+    std::vector<int32_t> wanted;
+    for (const TimedLine& line : lines)
+        wanted.push_back(frameOf(line));
+    std::pair<int32_t, int32_t> best{w1, w2};
+    int64_t bestError = std::numeric_limits<int64_t>::max();
+    for (int32_t d1 : {0, 1, -1, 2}) {
+        for (int32_t d2 : {0, 1, -1, 2}) {
+            try {
+                const FrameMap candidate = MakeFrameMap(w1 + d1, w2 + d2, lines[first].start, lines[last].start);
+                int64_t error = 0;
+                for (size_t i = 0; i < lines.size(); ++i)
+                    error += std::abs(static_cast<int64_t>(MapFrame(candidate, lines[i].start)) - wanted[i]);
+                if (error < bestError) {
+                    bestError = error;
+                    best = {w1 + d1, w2 + d2};
+                }
+            } catch (const Error&) {
+                // Points that define no map: not a candidate.
+            }
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const SpeechTrack& track,
-                                 std::span<const double> frameTimes)
+                                 std::span<const double> frameTimes, const std::function<bool(double)>& progress)
 {
     std::vector<TimedLine> timed = TimedLines(lines);
     if (timed.size() < kFewestLines)
         return NoFit("the subtitle has too few timed lines.");
     if (frameTimes.size() < 2 || track.voiced.empty())
         return NoFit("the video has no sound to compare with.");
-    const std::vector<uint8_t> speech = SpeechPerFrame(track, frameTimes);
-    const auto voiced = std::count(speech.begin(), speech.end(), uint8_t{1});
+    const std::vector<float> evidence = SpeechEvidence(track);
+    const std::vector<float> speech = EvidencePerFrame(track, evidence, frameTimes);
+    const auto voiced = std::count_if(speech.begin(), speech.end(), [](float e) { return e >= kSpeechFrame; });
     const double speechShare = static_cast<double>(voiced) / static_cast<double>(speech.size());
     if (speechShare < kLeastSpeech)
         return NoFit("the sound has too little speech.");
@@ -109,40 +142,85 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         return NoFit("the subtitle has too few timed lines.");
     std::stable_sort(timed.begin(), timed.end(),
                      [](const TimedLine& a, const TimedLine& b) { return a.start < b.start; });
-    const std::vector<SpeechOnset> onsets = SpeechOnsets(track);
-    const double rate = VideoRate(frameTimes);
-    const LineFit coarse = FitLinesToSpeech(timed, speech);
+
+    LineFit coarse;
+    try {
+        coarse = FitLinesToSpeech(timed, speech,
+                                  [&](double done) { return !progress || progress(done * kFitProgress); });
+    } catch (const FitCancelled&) {
+        return Cancelled();
+    }
+    const OnsetSearch search(evidence, track.origin);
+    const TimeMap map = RefineOnRises(timed, search, {coarse, VideoRate(frameTimes), frameTimes.front()});
+    const Agreement agreement = AgreementOf(timed, search, map);
+
     SyncSuggestion suggestion;
-    suggestion.scale = coarse.scale;
-    suggestion.rates = MatchRatePair(coarse.scale);
-    suggestion.offsetSeconds = coarse.offset / rate;
-    suggestion.explained = ExplainedShare(timed, speech, coarse);
-    if (coarse.contrast < kLeastContrast || coarse.match < kLeastMatch ||
-        suggestion.explained < kLeastExplained) {
-        suggestion.reason = "the subtitle's lines do not follow the speech (music or noise may hide it).";
+    suggestion.scale = map.fit.scale;
+    suggestion.rates = MatchRatePair(map.fit.scale);
+    suggestion.offsetSeconds = map.fit.offset / map.rate;
+    suggestion.explained = agreement.Share();
+    const bool strong = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
+                        agreement.Strength() >= kLeastStrength;
+    const bool whole = strong && EveryPartFollows(timed, search, map, agreement.Share());
+    if (Debugging())
+        std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, %zu/%zu lines agree (%.0f%%), chance %.0f%%, "
+                     "strength %.1f, every part %d\n", map.fit.scale, suggestion.offsetSeconds, agreement.agreeing,
+                     agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
+    if (!whole) {
+        std::optional<CutGuess> cut;
+        try {
+            cut = FindCut(timed, speech, search, map, [&](double done) {
+                return !progress || progress(kFitProgress + (1 - kFitProgress) * done);
+            });
+        } catch (const FitCancelled&) {
+            return Cancelled();
+        }
+        if (cut) {
+            suggestion.cutSeconds = cut->time - frameTimes.front();
+            suggestion.reason = "no single map fits the whole subtitle: a cut (a stretch " +
+                                std::string(cut->move > 0 ? "added to" : "missing from") +
+                                " the video, about " + std::to_string(std::lround(std::abs(cut->move))) +
+                                " s) is likely near " + Clock(*suggestion.cutSeconds) + " of the video. Check there.";
+        } else if (strong) {
+            suggestion.reason = "the subtitle's lines follow the speech in parts only (the film may have a cut, "
+                                "or music or noise hides the speech in places).";
+        } else {
+            suggestion.reason = "the subtitle's lines do not follow the speech (music or noise may hide it, "
+                                "or the subtitle belongs to another film).";
+        }
         return suggestion;
     }
-    const LineFit fit = RefineOnOnsets(timed, onsets, coarse, rate, frameTimes.front(), kSearch);
-    suggestion.scale = fit.scale;
-    suggestion.rates = MatchRatePair(fit.scale);
-    suggestion.offsetSeconds = fit.offset / rate;
-    suggestion.explained = ExplainedShare(timed, speech, fit);
 
-    const PointFinder finder{timed, onsets, frameTimes, fit, rate};
+    // The points: a line near either end that starts where the speech rises, put where the map
+    // puts its start.
+    const std::vector<LineRise> rises = RisesUnder(timed, search, map, 1.0);
+    const double videoEnd = frameTimes.back();
+    auto usable = [&](size_t i) {
+        return Agrees(rises[i]) && rises[i].expected >= frameTimes.front() && rises[i].expected < videoEnd;
+    };
     const auto edge = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(timed.size()) * kEdgeShare));
-    std::optional<SuggestedPoint> first;
+    std::optional<size_t> first;
     for (size_t i = 0; i < edge && !first; ++i)
-        first = finder.At(i);
-    std::optional<SuggestedPoint> last;
+        if (usable(i))
+            first = i;
+    std::optional<size_t> last;
     for (size_t i = timed.size(); i > timed.size() - edge && !last; --i)
-        last = finder.At(i - 1);
-    if (!first || !last || first->line == last->line) {
+        if (usable(i - 1))
+            last = i - 1;
+    if (!first || !last || *first >= *last) {
         suggestion.reason = "no clear start of speech lies under a line near the start and the end.";
         return suggestion;
     }
+    auto frameOf = [&](const TimedLine& line) {
+        // The frame shown at the mapped start; a hair later so a start on a frame's edge keeps it.
+        return FrameAtTime(frameTimes, map.Time(line.start) + 1e-6);
+    };
+    const auto [firstFrame, lastFrame] = PointFrames(timed, *first, *last, frameOf);
+    if (progress && !progress(1.0))
+        return Cancelled();
     suggestion.found = true;
-    suggestion.first = *first;
-    suggestion.last = *last;
+    suggestion.first = {timed[*first].index, firstFrame};
+    suggestion.last = {timed[*last].index, lastFrame};
     return suggestion;
 }
 
@@ -160,7 +238,7 @@ std::string DescribeSuggestion(const SyncSuggestion& suggestion)
         std::snprintf(scale, sizeof scale, "scale %.5f", suggestion.scale);
     char text[256];
     std::snprintf(text, sizeof text,
-                  "Found %s, offset %+.2f s; %.0f%% of the subtitle's lines lie on speech. "
+                  "Found %s, offset %+.2f s; %.0f%% of the subtitle's lines start where speech starts. "
                   "Check both points, then convert as usual.",
                   scale, suggestion.offsetSeconds, suggestion.explained * 100);
     return text;

@@ -7,6 +7,7 @@
 #include "speech/voice_activity.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,13 +28,18 @@ struct SyncSuggestion {
     double scale = 1;               // video frames per subtitle frame
     std::optional<RatePair> rates;  // when the scale is a common frame-rate change
     double offsetSeconds = 0;       // video time of subtitle frame 0
-    double explained = 0;           // share of the lines that lie on speech
+    double explained = 0;           // share of the lines that start where speech starts
+    bool cancelled = false;         // the fit was stopped by its progress callback
+    std::optional<double> cutSeconds;  // video time of a likely cut, when no single map fits
 };
 
 // `lines`: the subtitle document; `track`: its video's speech; `frameTimes`: start time of every
-// video frame in seconds, ascending.
+// video frame in seconds on the file's clock (as the track's origin), ascending. `progress`, when
+// set, is called now and then with the share done (0..1) and returns false to stop: the result is
+// then not found and `cancelled`. Runs off the window's thread; it touches nothing but its own data.
 SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const SpeechTrack& track,
-                                 std::span<const double> frameTimes);
+                                 std::span<const double> frameTimes,
+                                 const std::function<bool(double fraction)>& progress = {});
 
 // What the suggestion found, in a sentence or two for the user.
 std::string DescribeSuggestion(const SyncSuggestion& suggestion);

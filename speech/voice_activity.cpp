@@ -13,6 +13,7 @@ namespace cuemender {
 namespace {
 
 constexpr int kChunkSamples = kSpeechSampleRate / 100;  // 10 ms, what the processing takes
+constexpr float kSilentLevel = -100;  // dB
 
 // Noise added under the sound, about 50 dB below full scale. The detector's noise model learns
 // from broadband noise; over a clean tone or music bed with nothing under it, it takes every
@@ -57,6 +58,7 @@ void VoiceActivityDetector::Reset()
         voice->set_frame_size_ms(10) != webrtc::AudioProcessing::kNoError)
         throw Error("The voice detector could not be started");
     chunk_.clear();
+    meter_ = SpeechBandMeter(kSpeechSampleRate);
     dither_ = 1;
     samples_ = 0;
     track_ = {};
@@ -70,6 +72,15 @@ double VoiceActivityDetector::Position() const
 void VoiceActivityDetector::SkipTo(double start)
 {
     const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
+    while (samples_ < first && !chunk_.empty())
+        Push(0);
+    // Whole steps of a hole are silence without asking the detector: a hole of hours costs
+    // nothing but its flags.
+    while (first - samples_ >= kChunkSamples) {
+        track_.voiced.push_back(0);
+        track_.level.push_back(kSilentLevel);
+        samples_ += kChunkSamples;
+    }
     while (samples_ < first)
         Push(0);
 }
@@ -92,6 +103,7 @@ void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples)
 
 void VoiceActivityDetector::Push(int16_t sample)
 {
+    meter_.Push(static_cast<float>(sample) / 32768.0f);
     // Triangular noise: the sum of two uniform draws.
     const int noise = static_cast<int>(NextRandom(dither_) % kDitherWidth) +
                       static_cast<int>(NextRandom(dither_) % kDitherWidth) - kDitherWidth;
@@ -109,6 +121,7 @@ void VoiceActivityDetector::Detect()
     if (processing_->ProcessStream(&frame) != webrtc::AudioProcessing::kNoError)
         throw Error("The voice detector failed on the sound track");
     track_.voiced.push_back(processing_->voice_detection()->stream_has_voice() ? 1 : 0);
+    track_.level.push_back(meter_.TakeLevel());
     chunk_.clear();
 }
 

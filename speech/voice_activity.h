@@ -3,6 +3,8 @@
 // blocks of mono samples at 16 kHz, each with its start time, as an audio source delivers them;
 // the result is one speech/no-speech flag per 10 ms.
 
+#include "speech/speech_band.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,9 +19,11 @@ namespace cuemender {
 inline constexpr int kSpeechSampleRate = 16000;
 inline constexpr double kSpeechStep = 0.01;  // seconds per flag
 
-// Speech flags of a whole track, flag i covering [i, i + 1) * kSpeechStep seconds.
+// Speech flags of a whole track, flag i covering origin + [i, i + 1) * kSpeechStep seconds.
 struct SpeechTrack {
     std::vector<uint8_t> voiced;
+    std::vector<float> level;  // dB of the speech band in each step (empty, or as many as flags)
+    double origin = 0;         // seconds on the file's clock where the sound starts
 
     double Duration() const { return static_cast<double>(voiced.size()) * kSpeechStep; }
 };
@@ -51,6 +55,7 @@ private:
 
     std::unique_ptr<webrtc::AudioProcessing> processing_;
     std::vector<int16_t> chunk_;
+    SpeechBandMeter meter_{kSpeechSampleRate};
     uint32_t dither_ = 1;
     int64_t samples_ = 0;  // samples taken since the start of the track
     SpeechTrack track_;

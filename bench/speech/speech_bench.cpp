@@ -1,9 +1,11 @@
-// The speech analysis of a two-hour film: the sound decoded to 16 kHz mono by the ffmpeg command
-// line and streamed through the voice detector, then the fit and the two points. The film is the
-// test film looped to two hours, its subtitle the test film's lines repeated.
+// The speech analysis of a two-hour film as the window runs it: the sound read once through the
+// analysis reader into the voice detector, then the fit and the two points. The film is the test
+// film looped to two hours, its subtitle the test film's lines repeated. Also a minute of film in
+// a transport stream whose clock starts at 10 hours: the late clock must cost nothing.
 
 #include "speech_fixture.h"
 
+#include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 
@@ -11,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -60,29 +63,19 @@ const LongFilm& Film()
     return film;
 }
 
-// Decoding and detection together, streamed as the window will do it.
+// Decoding and detection together, in one pass, as the window does it.
 SpeechTrack DecodeAndDetect(const std::string& path)
 {
-    const std::string command = "ffmpeg -v error -i '" + path + "' -vn -ac 1 -ar 16000 -f s16le -";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("Could not start ffmpeg");
-    VoiceActivityDetector detector;
-    std::vector<int16_t> block(4608);
-    double start = 0;
-    size_t got = 0;
-    while ((got = std::fread(block.data(), sizeof(int16_t), block.size(), pipe)) > 0) {
-        detector.Feed(start, std::span<const int16_t>(block.data(), got));
-        start += static_cast<double>(got) / kSpeechSampleRate;
-    }
-    pclose(pipe);
-    return detector.Finish();
+    std::optional<SpeechTrack> track = ReadSpeechOfFile(path, [](double) { return true; });
+    if (!track)
+        throw std::runtime_error("The reading stopped");
+    return std::move(*track);
 }
 
-double ChildCpuSeconds()
+double CpuSeconds()
 {
     rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -91,11 +84,36 @@ void BM_DecodeAndDetect(benchmark::State& state)
 {
     const LongFilm& film = Film();
     SpeechTrack track;
-    const double childBefore = ChildCpuSeconds();
+    const double cpuBefore = CpuSeconds();
     for (auto _ : state)
         track = DecodeAndDetect(film.path);
-    state.counters["decode_cpu_s"] = (ChildCpuSeconds() - childBefore) / static_cast<double>(state.iterations());
-    state.counters["track_bytes"] = static_cast<double>(track.voiced.size());
+    state.counters["cpu_s"] = (CpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["track_bytes"] = static_cast<double>(track.voiced.size() + track.level.size() * sizeof(float));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// A minute of the test film in a transport stream whose clock starts at 10 hours.
+void BM_LateClock(benchmark::State& state)
+{
+    const test::SpeechFilm base = test::MakeSpeechFilm();
+    const std::string path = std::string(CUEMENDER_BENCH_DATA_DIR) + "/speech-late-clock.ts";
+    if (!fs::exists(path)) {
+        fs::create_directories(CUEMENDER_BENCH_DATA_DIR);
+        const std::string command = "ffmpeg -v error -y -i '" + base.path +
+                                    "' -t 60 -c:v copy -c:a aac -output_ts_offset 36000 -f mpegts '" + path +
+                                    ".part' && mv '" + path + ".part' '" + path + "'";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("Could not make the late film");
+    }
+    SpeechTrack track;
+    const double cpuBefore = CpuSeconds();
+    for (auto _ : state)
+        track = DecodeAndDetect(path);
+    state.counters["cpu_s"] = (CpuSeconds() - cpuBefore) / static_cast<double>(state.iterations());
+    state.counters["origin_s"] = track.origin;
+    state.counters["track_s"] = track.Duration();
 }
 
 void BM_SuggestSyncPoints(benchmark::State& state)
@@ -116,6 +134,7 @@ void BM_SuggestSyncPoints(benchmark::State& state)
 
 BENCHMARK(BM_DecodeAndDetect)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_SuggestSyncPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LateClock)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -1,0 +1,154 @@
+// The suggested sync points on films of real speech, per condition of the speech material's
+// README: for every condition a handful of films (one per seed, each with its own frame-rate
+// change and shift), and the share of them fitted and of their lines mapped within 2 frames of the
+// speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
+// failure; for a cut the table also says how often the message placed it within 2 s.
+//
+//   real_speech_bench [tuned|held|all]   which seeds (default: held, 301-304, the ones no setting was
+//                                        tuned on; tuned: 1-4, 101-104 and 201-204)
+//   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
+//   CUEMENDER_BENCH_VERBOSE=1            a line per film
+
+#include "real_film_check.h"
+#include "real_speech_film.h"
+
+#include "speech/sync_suggestion.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace cuemender;
+using namespace cuemender::test;
+
+struct Condition {
+    const char* name;
+    bool positive;  // a fit is expected
+    std::function<void(RealFilmRecipe&)> set;
+};
+
+std::vector<Condition> Conditions()
+{
+    auto sparse = [](RealFilmRecipe& r) { r.gapLeast = 0.5, r.gapMost = 5; };
+    auto dense = [](RealFilmRecipe& r) { r.gapLeast = 0.2, r.gapMost = 1.5; };
+    return {
+        {"en sparse, clean", true, [=](RealFilmRecipe& r) { sparse(r); }},
+        {"en sparse, bed -25 dB", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 25; }},
+        {"en sparse, bed -20 dB", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 20; }},
+        {"en sparse, bed -15 dB", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15; }},
+        {"en sparse, bed -10 dB", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 10; }},
+        {"en dense, bed -10 dB", true, [=](RealFilmRecipe& r) { dense(r), r.bedBelow = 10; }},
+        {"cs dense, clean", true, [=](RealFilmRecipe& r) { dense(r), r.language = "cs"; }},
+        {"cs dense, bed -15 dB", true, [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15; }},
+        {"cs dense, bed -10 dB", true, [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 10; }},
+        {"cs sparse, bed -10 dB, 15 min", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 10, r.length = 900; }},
+        {"cs sparse, bed -12 dB, 60 min", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 3600; }},
+        {"en sparse, bed -15, 15% signs", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.signShare = 0.15; }},
+        {"cs dense, bed -15, 10% signs", true,
+         [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.signShare = 0.1; }},
+        {"NO: another film's subtitle", false,
+         [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 15, r.subtitleOf = r.seed + 500; }},
+        {"NO: cs, another film's subtitle", false,
+         [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = 15, r.subtitleOf = r.seed + 500; }},
+        {"NO: music alone", false, [=](RealFilmRecipe& r) { sparse(r), r.musicOnly = true; }},
+        {"NO: cut, 20-60 s missing", false,
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.bedBelow = 15, r.cut = 20 + (r.seed * 37 % 41), r.cutAt = 0.3 + (r.seed % 5) * 0.1;
+         }},
+        {"NO: cut, 20-60 s added", false,
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.bedBelow = 15, r.cut = -(20.0 + (r.seed * 23 % 41)), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"NO: cs dense cut, missing", false,
+         [=](RealFilmRecipe& r) {
+             dense(r), r.language = "cs", r.bedBelow = 15, r.cut = 20 + (r.seed * 13 % 41);
+             r.cutAt = 0.4 + (r.seed % 3) * 0.1;
+         }},
+    };
+}
+
+// The frame-rate change and the shift of a seed's subtitle.
+void Timing(RealFilmRecipe& recipe)
+{
+    static constexpr double kRates[] = {25, 23.976, 29.97, 24, 25, 30};
+    recipe.subtitleRate = kRates[recipe.seed % 6];
+    recipe.shift = std::fmod(recipe.seed * 47.3, 120.0) - 60;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Options meant for the other benchmarks (scripts/run-bench.sh passes some) are ignored.
+    const std::string which = argc > 1 && std::strncmp(argv[1], "--", 2) != 0 ? argv[1] : "held";
+    std::vector<uint32_t> seeds;
+    if (which != "held")
+        seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104, 201, 202, 203, 204});
+    if (which != "tuned")
+        seeds.insert(seeds.end(), {301, 302, 303, 304});
+    std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
+                "lines<=2f", "worst", "cut<=2s");
+    double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
+    const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
+    for (const Condition& condition : Conditions()) {
+        if (only && !std::strstr(condition.name, only))
+            continue;
+        int films = 0, fitted = 0, cutsPlaced = 0;
+        size_t lines = 0, within = 0;
+        int worst = 0;
+        double speech = 0;
+        for (uint32_t seed : seeds) {
+            if (const char* one = std::getenv("CUEMENDER_BENCH_SEED"); one && std::to_string(seed) != one)
+                continue;
+            RealFilmRecipe recipe;
+            recipe.seed = seed;
+            Timing(recipe);
+            condition.set(recipe);
+            const RealFilm film = MakeRealFilm(recipe);
+            const auto t0 = std::chrono::steady_clock::now();
+            const SpeechTrack track = DetectFilmSpeech(film);
+            const auto t1 = std::chrono::steady_clock::now();
+            const SyncSuggestion suggestion = SuggestSyncPoints(film.subtitle, track, RealFilmFrames(film.duration));
+            const auto t2 = std::chrono::steady_clock::now();
+            detectSeconds += std::chrono::duration<double>(t1 - t0).count();
+            fitSeconds += std::chrono::duration<double>(t2 - t1).count();
+            filmSeconds += film.duration;
+            const FilmScore score = ScoreSuggestion(film, suggestion);
+            ++films;
+            fitted += score.found;
+            speech += film.speechShare;
+            if (score.found) {
+                lines += score.lines;
+                within += score.within;
+                worst = std::max(worst, score.worst);
+            }
+            if (film.cutVideoTime >= 0) {
+                // Where the message says a cut is likely (it shows the time to the second).
+                const bool said = DescribeSuggestion(suggestion).find("cut") != std::string::npos;
+                cutsPlaced += said && suggestion.cutSeconds && std::abs(*suggestion.cutSeconds - film.cutVideoTime) <= 2;
+            }
+            if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
+                std::printf("    seed %u: %s | %zu/%zu lines, worst %d, bias %+.2f%s\n", seed,
+                            DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.worst, score.bias,
+                            film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
+        }
+        char cut[32] = "";
+        if (std::strstr(condition.name, "cut"))
+            std::snprintf(cut, sizeof cut, "%d/%d", cutsPlaced, films);
+        std::printf("%-34s %6.0f%% %3d/%-3d %8.1f%% %8d %7s\n", condition.name, 100 * speech / films, fitted, films,
+                    lines ? 100.0 * static_cast<double>(within) / static_cast<double>(lines) : 0.0, worst, cut);
+        std::fflush(stdout);
+    }
+    std::printf("detection %.2f s, fit %.2f s for %.0f s of film\n", detectSeconds, fitSeconds, filmSeconds);
+    return 0;
+}

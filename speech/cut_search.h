@@ -1,0 +1,28 @@
+#pragma once
+// When no single map lays the whole subtitle over the speech, the film may have a cut: a stretch
+// missing from the video or added to it. Then the lines before the cut follow one map and the
+// lines after it another, moved by the length of the stretch. The cut is put where the two maps
+// together lay the most lines on speech, each line taken by the first map while it lies before
+// the cut, by the second while it lies after it.
+
+#include "speech/onset_fit.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace cuemender {
+
+struct CutGuess {
+    double time = 0;  // seconds on the file's clock
+    double move = 0;  // seconds the second map lies after the first: > 0 a stretch added to the video
+};
+
+// `lines` sorted by start, `map` the best single map of them all, `frameEvidence` the speech per
+// video frame it was fitted on. Nothing when no two maps, each strong on its side, explain the
+// lines. `progress` as for FitLinesToSpeech (FitCancelled is thrown).
+std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
+                                const OnsetSearch& search, const TimeMap& map,
+                                const std::function<bool(double)>& progress = {});
+
+}  // namespace cuemender

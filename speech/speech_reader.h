@@ -1,0 +1,43 @@
+#pragma once
+// The speech of a film's sound track, read once from start to end off the window's thread. The
+// flags are timed from the sound's own first timestamp (a clock that starts at 10 hours costs
+// nothing), and when the timestamps start again from a lower value midway (two recordings joined)
+// the later run follows what was read before it, as the video's frame index does.
+
+#include "media/analysis_audio.h"
+#include "speech/voice_activity.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace cuemender {
+
+// Reads the first sound track of `path` at kSpeechSampleRate, mono. `progress(fraction)` is called
+// after every block with the share read (0..1) and returns false to stop: the result is then
+// nullopt. `onBlock`, when set, sees every block as it is read, its start moved onto the
+// continuing clock (the file's clock for a file whose clock never starts again). Throws Error
+// when the file has no sound or cannot be read.
+std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
+                                            const std::function<bool(double fraction)>& progress,
+                                            const std::function<void(const media::AudioBlock&)>& onBlock = {});
+
+// Whether the file has a sound track the analysis can open.
+bool HasSound(const std::string& path);
+
+// Feeds blocks on a file's clock to the detector: the first block's start becomes the track's
+// origin, and a block that starts well before the end of what was read begins a new run after it.
+class ContinuingClock {
+public:
+    // Where the block starting at `fileStart` and lasting `seconds` lies on the continuing clock.
+    double Place(double fileStart, double seconds);
+    double Origin() const { return origin_; }
+
+private:
+    bool started_ = false;
+    double origin_ = 0;
+    double shift_ = 0;  // added to the file's timestamps of the current run
+    double end_ = 0;    // end of what was placed, on the continuing clock
+};
+
+}  // namespace cuemender

@@ -1,0 +1,28 @@
+#pragma once
+// Runs the speech analysis on a film made in memory and scores what it suggests against the
+// film's known timing, the way the window converts: every line through the map the two points
+// define.
+
+#include "real_speech_film.h"
+
+#include "speech/sync_suggestion.h"
+#include "speech/voice_activity.h"
+
+namespace cuemender::test {
+
+inline constexpr int kLineTolerance = 2;  // frames
+
+// The film's speech, fed to the detector in blocks as a decoder gives them.
+SpeechTrack DetectFilmSpeech(const RealFilm& film);
+
+struct FilmScore {
+    bool found = false;
+    size_t lines = 0;   // speech lines in the video
+    size_t within = 0;  // of them, mapped within kLineTolerance frames of their speech
+    int worst = 0;      // frames
+    double bias = 0;    // mean of mapped minus true frame
+};
+
+FilmScore ScoreSuggestion(const RealFilm& film, const SyncSuggestion& suggestion);
+
+}  // namespace cuemender::test

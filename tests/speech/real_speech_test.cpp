@@ -1,0 +1,267 @@
+// The suggested sync points on films of real human speech with known timing (read English and
+// acted Czech dialogue over music beds), read from files as the window reads them: every speech
+// line converted through the two points must land within 2 frames of its speech; a subtitle of
+// another film, music alone and a cut must give no points. Also the clocks of the file (a late
+// start, a clock that starts again) and stopping the reading and the fit midway.
+
+#include "real_film_check.h"
+#include "real_speech_film.h"
+
+#include "speech/speech_reader.h"
+#include "speech/sync_suggestion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace cuemender {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RealFilm;
+using test::RealFilmRecipe;
+
+fs::path FixtureDir()
+{
+    const char* env = std::getenv("CUEMENDER_FIXTURE_DIR");
+    fs::path dir = env && *env ? fs::path(env) : fs::temp_directory_path() / "cuemender-fixtures";
+    fs::create_directories(dir);
+    return dir;
+}
+
+// The film written once to a file named `name` in the fixture directory.
+std::string FilmFile(const RealFilm& film, const std::string& name, double clockStart = 0)
+{
+    const fs::path path = FixtureDir() / name;
+    if (!fs::exists(path))
+        test::WriteRealFilm(film, path.string(), clockStart);
+    return path.string();
+}
+
+std::vector<double> FramesFrom(double origin, double duration)
+{
+    std::vector<double> frames = test::RealFilmFrames(duration);
+    for (double& t : frames)
+        t += origin;
+    return frames;
+}
+
+RealFilmRecipe CzechOverMusic()
+{
+    RealFilmRecipe r;
+    r.language = "cs";
+    r.seed = 7;
+    r.length = 180;
+    r.gapLeast = 0.2;
+    r.gapMost = 1.5;
+    r.bedBelow = 12;
+    r.subtitleRate = 23.976;
+    r.shift = 21.3;
+    return r;
+}
+
+void ExpectLinesWithinTwoFrames(const RealFilm& film, const SyncSuggestion& suggestion)
+{
+    ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
+    const test::FilmScore score = test::ScoreSuggestion(film, suggestion);
+    ASSERT_GT(score.lines, 20u);
+    EXPECT_GE(static_cast<double>(score.within), 0.95 * static_cast<double>(score.lines))
+        << score.within << " of " << score.lines << " lines within 2 frames, worst " << score.worst;
+    std::printf("%zu of %zu lines within 2 frames, worst %d; %s\n", score.within, score.lines, score.worst,
+                DescribeSuggestion(suggestion).c_str());
+}
+
+TEST(RealSpeech, FitsDenseDialogueOverMusicReadFromTheFile)
+{
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const std::string path = FilmFile(film, "real-speech-cs-7.mkv");
+    double lastFraction = 0;
+    int calls = 0;
+    const std::optional<SpeechTrack> track = ReadSpeechOfFile(path, [&](double fraction) {
+        EXPECT_GE(fraction, lastFraction);
+        lastFraction = fraction;
+        ++calls;
+        return true;
+    });
+    ASSERT_TRUE(track);
+    EXPECT_GT(calls, 10);
+    EXPECT_GT(lastFraction, 0.95);
+    EXPECT_NEAR(track->Duration(), film.duration, 0.2);
+    ExpectLinesWithinTwoFrames(film,
+                               SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
+}
+
+TEST(RealSpeech, FitsEveryKindOfFilm)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+    };
+    RealFilmRecipe englishBed;
+    englishBed.seed = 11, englishBed.length = 240, englishBed.bedBelow = 10, englishBed.subtitleRate = 29.97,
+    englishBed.shift = -4.2;
+    RealFilmRecipe englishSigns = englishBed;
+    englishSigns.seed = 12, englishSigns.bedBelow = 15, englishSigns.signShare = 0.15, englishSigns.subtitleRate = 25,
+    englishSigns.shift = 48;
+    RealFilmRecipe czechClean = CzechOverMusic();
+    czechClean.seed = 13, czechClean.bedBelow.reset(), czechClean.subtitleRate = 25, czechClean.shift = 3;
+    const Case cases[] = {
+        {"English, bed 10 dB under, 29.97 fps", englishBed},
+        {"English, bed 15 dB under, signs", englishSigns},
+        {"Czech dense dialogue, clean", czechClean},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RealFilm film = test::MakeRealFilm(c.recipe);
+        ExpectLinesWithinTwoFrames(
+            film, SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration)));
+    }
+}
+
+TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+        bool cut;
+    };
+    RealFilmRecipe other = CzechOverMusic();
+    other.seed = 21, other.subtitleOf = 22;
+    RealFilmRecipe music;
+    music.seed = 23, music.length = 180, music.musicOnly = true;
+    RealFilmRecipe missing;
+    missing.seed = 24, missing.length = 300, missing.bedBelow = 15, missing.cut = 35, missing.cutAt = 0.5;
+    RealFilmRecipe added = missing;
+    added.seed = 25, added.cut = -28, added.cutAt = 0.4;
+    const Case cases[] = {
+        {"another film's subtitle", other, false},
+        {"music alone", music, false},
+        {"35 s missing", missing, true},
+        {"28 s added", added, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+        EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+        if (c.cut) {
+            ASSERT_TRUE(suggestion.cutSeconds) << DescribeSuggestion(suggestion);
+            EXPECT_NEAR(*suggestion.cutSeconds, film.cutVideoTime, 5) << DescribeSuggestion(suggestion);
+            EXPECT_NE(DescribeSuggestion(suggestion).find("cut"), std::string::npos);
+        } else {
+            EXPECT_FALSE(suggestion.cutSeconds);
+        }
+    }
+}
+
+TEST(RealSpeech, TimesTheSpeechFromTheSoundsOwnClock)
+{
+    // A transport stream whose clock starts at 10 hours: no 10 hours of silence in front.
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const std::string path = FilmFile(film, "real-speech-cs-7-late.ts", 36000);
+    const std::optional<SpeechTrack> track = ReadSpeechOfFile(path, [](double) { return true; });
+    ASSERT_TRUE(track);
+    EXPECT_NEAR(track->origin, 36000, 2);
+    EXPECT_NEAR(track->Duration(), film.duration, 0.2);
+    ExpectLinesWithinTwoFrames(film,
+                               SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration)));
+}
+
+TEST(RealSpeech, FollowsAClockThatStartsAgain)
+{
+    // The same film cut in two and joined, both halves' clocks starting at 0: the second half's
+    // speech must follow the first's, as the frames do.
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const fs::path joined = FixtureDir() / "real-speech-cs-7-joined.ts";
+    if (!fs::exists(joined)) {
+        const std::string whole = FilmFile(film, "real-speech-cs-7-whole.ts");
+        const fs::path a = FixtureDir() / "real-speech-cs-7-a.ts";
+        const fs::path b = FixtureDir() / "real-speech-cs-7-b.ts";
+        const std::string cut = "ffmpeg -v error -y -i '" + whole + "' -c copy -map 0 ";
+        ASSERT_EQ(std::system((cut + "-t 90 -f mpegts '" + a.string() + "'").c_str()), 0);
+        ASSERT_EQ(std::system((cut.substr(0, cut.find("-i")) + "-ss 90 " + cut.substr(cut.find("-i")) +
+                               "-output_ts_offset 0 -f mpegts '" + b.string() + "'").c_str()), 0);
+        const std::string join = "cat '" + a.string() + "' '" + b.string() + "' > '" + joined.string() + "'";
+        ASSERT_EQ(std::system(join.c_str()), 0);
+    }
+    const std::optional<SpeechTrack> track = ReadSpeechOfFile(joined.string(), [](double) { return true; });
+    ASSERT_TRUE(track);
+    EXPECT_NEAR(track->Duration(), film.duration, 1.5);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, *track, FramesFrom(track->origin, film.duration));
+    EXPECT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
+}
+
+TEST(ContinuingClock, PlacesEveryRunAfterTheOneBefore)
+{
+    struct Case {
+        double fileStart;
+        double seconds;
+        double placed;
+    };
+    const Case blocks[] = {
+        {36000.0, 1.0, 36000.0},  // the origin
+        {36001.0, 1.0, 36001.0},
+        {36001.9, 1.0, 36001.9},  // a small overlap is the decoder's, not a new run
+        {36004.0, 1.0, 36004.0},  // a hole stays a hole
+        {0.0, 1.0, 36005.0},      // the clock starts again: after what was read
+        {1.0, 1.0, 36006.0},
+        {0.5, 1.0, 36007.0},      // and again
+    };
+    ContinuingClock clock;
+    for (const Case& c : blocks)
+        EXPECT_DOUBLE_EQ(clock.Place(c.fileStart, c.seconds), c.placed) << c.fileStart;
+    EXPECT_DOUBLE_EQ(clock.Origin(), 36000.0);
+}
+
+TEST(RealSpeech, StopsReadingAndFittingWhenCancelled)
+{
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const std::string path = FilmFile(film, "real-speech-cs-7.mkv");
+    int calls = 0;
+    int blocks = 0;
+    const std::optional<SpeechTrack> cancelled =
+        ReadSpeechOfFile(path, [&](double) { return ++calls < 5; }, [&](const media::AudioBlock&) { ++blocks; });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(blocks, 5);
+
+    const SpeechTrack track = test::DetectFilmSpeech(film);
+    const std::vector<double> frames = test::RealFilmFrames(film.duration);
+    int fitCalls = 0;
+    const SyncSuggestion stopped =
+        SuggestSyncPoints(film.subtitle, track, frames, [&](double) { return ++fitCalls < 3; });
+    EXPECT_FALSE(stopped.found);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(fitCalls, 3);
+    // Nothing is left behind: the same fit runs to the end afterwards.
+    double lastFraction = 0;
+    const SyncSuggestion whole = SuggestSyncPoints(film.subtitle, track, frames, [&](double f) {
+        lastFraction = f;
+        return true;
+    });
+    EXPECT_TRUE(whole.found) << DescribeSuggestion(whole);
+    EXPECT_DOUBLE_EQ(lastFraction, 1.0);
+}
+
+TEST(RealSpeech, TellsWhetherAFileHasSound)
+{
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const std::string path = FilmFile(film, "real-speech-cs-7.mkv");
+    EXPECT_TRUE(HasSound(path));
+    const fs::path silent = FixtureDir() / "real-speech-no-sound.mkv";
+    if (!fs::exists(silent)) {
+        const std::string strip = "ffmpeg -v error -y -i '" + path + "' -an -c copy '" + silent.string() + "'";
+        ASSERT_EQ(std::system(strip.c_str()), 0);
+    }
+    EXPECT_FALSE(HasSound(silent.string()));
+    EXPECT_FALSE(HasSound((FixtureDir() / "no-such-file.mkv").string()));
+}
+
+}  // namespace
+}  // namespace cuemender
