@@ -67,10 +67,10 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         std::string message;  // %s: the path saved to
     };
     const Case cases[] = {
-        {"a read-only folder", "readonly", "", "Cannot create file %s."},
-        {"a target that is a folder", "plain", "sub", "Cannot create file %s."},
-        {"a full disk", "full", "", "Failed to Save Stream."},
-        {"a read-only file", "rofile", "", "Cannot create file %s."},
+        {"a new file in a read-only folder", "readonly", "new.sub", "Cannot create file %s.\nPermission denied."},
+        {"a target that is a folder", "plain", "sub", "Cannot create file %s.\nIs a directory."},
+        {"a full disk", "full", "", "Failed to Save Stream.\nNo space left on device."},
+        {"a read-only file", "rofile", "", "Cannot create file %s.\nPermission denied."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +117,54 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         EXPECT_EQ(ReadFile(old), kOld);
         EXPECT_TRUE(fs::is_directory(folder / "sub"));
         EXPECT_EQ(FileNames(folder), before);
+    }
+}
+
+// Where no new file can be made beside the file (a folder the user may not write to), a file the
+// user may write is rewritten where it is; when that write fails, its old bytes are put back.
+TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    struct Case {
+        std::string what;
+        bool diskFull;
+        std::string expected;  // the file afterwards
+        std::string message;   // the error shown, "" for none
+    };
+    // Long enough that a write failing after its first 64 KiB leaves the file half new.
+    const std::string oldBytes = NumberedLines(5000, "old", "\r\n");
+    const Case cases[] = {
+        {"Save", false, NumberedLines(5000, "old", "\r\n", 10), ""},
+        {"Save on a disk that fills up midway", true, oldBytes, "Failed to Save Stream.\nNo space left on device."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / (c.diskFull ? "full" : "plain");
+        fs::create_directories(folder);
+        const std::string old = WriteFile(folder.filename().string() + "/old.sub", oldBytes);
+        struct stat before {};
+        ::stat(old.c_str(), &before);
+        OpenSubtitle(old);
+        ConvertWithShift(10);
+        errors.clear();
+        ::chmod(folder.c_str(), 0555);
+        {
+            robustness::AsOrdinaryUser user;
+            ASSERT_TRUE(user.Applies());
+            if (c.diskFull)
+                cuemender::SetWriteFaultHook([](size_t done) { return done == 0; });
+            form->Save1->trigger();
+            cuemender::SetWriteFaultHook(nullptr);
+        }
+        ::chmod(folder.c_str(), 0755);
+        if (c.message.empty())
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        else
+            EXPECT_EQ(errors, std::vector<QString>{QString::fromStdString(c.message)});
+        EXPECT_EQ(ReadFile(old), c.expected);
+        struct stat after {};
+        ::stat(old.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
+        EXPECT_EQ(FileNames(folder), std::vector<std::string>{"old.sub"});
     }
 }
 
