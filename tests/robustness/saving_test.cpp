@@ -124,36 +124,53 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
 // user may write is rewritten where it is; when that write fails, its old bytes are put back.
 TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
+    enum class Fault { None, Midway, FullDisk };
     struct Case {
         std::string what;
-        bool diskFull;
+        std::string old;       // the file before
+        int shift;             // every frame grows by it
+        Fault fault;
         std::string expected;  // the file afterwards
         std::string message;   // the error shown, "" for none
     };
     // Long enough that a write failing after its first 64 KiB leaves the file half new.
-    const std::string oldBytes = NumberedLines(5000, "old", "\r\n");
+    const std::string longOld = NumberedLines(5000, "old", "\r\n");
     const Case cases[] = {
-        {"Save", false, NumberedLines(5000, "old", "\r\n", 10), ""},
-        {"Save on a disk that fills up midway", true, oldBytes, "Failed to Save Stream.\nNo space left on device."},
+        {"Save", longOld, 10, Fault::None, NumberedLines(5000, "old", "\r\n", 10), ""},
+        {"Save on a disk that fills up midway", longOld, 10, Fault::Midway, longOld,
+         "Failed to Save Stream.\nNo space left on device."},
+        // The new text needs a page more than the old one holds (3.3 KiB grows to 4.6 KiB): there
+        // is no room for it from the start.
+        {"Save on a full disk", NumberedLines(200, "old", "\r\n"), 1000000, Fault::FullDisk,
+         NumberedLines(200, "old", "\r\n"), "Failed to Save Stream.\nNo space left on device."},
     };
+    int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const fs::path folder = dir / (c.diskFull ? "full" : "plain");
+        const std::string name = "folder" + std::to_string(++n);
+        const fs::path folder = dir / name;
         fs::create_directories(folder);
-        const std::string old = WriteFile(folder.filename().string() + "/old.sub", oldBytes);
+        std::optional<FullDisk> disk;
+        if (c.fault == Fault::FullDisk)
+            disk.emplace(folder);
+        const std::string old = WriteFile(name + "/old.sub", c.old);
         struct stat before {};
         ::stat(old.c_str(), &before);
         OpenSubtitle(old);
-        ConvertWithShift(10);
+        ConvertWithShift(c.shift);
         errors.clear();
+        if (disk)
+            disk->Fill();
+        const std::vector<std::string> names = FileNames(folder);
         ::chmod(folder.c_str(), 0555);
         {
             robustness::AsOrdinaryUser user;
             ASSERT_TRUE(user.Applies());
-            if (c.diskFull)
+            if (c.fault == Fault::Midway)
                 cuemender::SetWriteFaultHook([](size_t done) { return done == 0; });
             form->Save1->trigger();
-            cuemender::SetWriteFaultHook(nullptr);
+            if (c.fault == Fault::Midway)
+                cuemender::SetWriteFaultHook(nullptr);
         }
         ::chmod(folder.c_str(), 0755);
         if (c.message.empty())
@@ -164,7 +181,7 @@ TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
         struct stat after {};
         ::stat(old.c_str(), &after);
         EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
-        EXPECT_EQ(FileNames(folder), std::vector<std::string>{"old.sub"});
+        EXPECT_EQ(FileNames(folder), names);
     }
 }
 
