@@ -68,9 +68,11 @@ constexpr const char* const HelpLines[] = {
     "Every report is read, and functions get added or",
     "removed on request. Whether there is an update depends",
     "on how much this little program is used.",
+    "",
+    "Licence: GNU GPL version 3 or later (GPL-3.0-or-later).",
 };
 
-static_assert(std::size(HelpLines) == 53);
+static_assert(std::size(HelpLines) == 55);
 
 QString helpText()
 {

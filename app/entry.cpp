@@ -2,24 +2,45 @@
 #include "app/about.h"
 #include "app/command_line.h"
 #include "app/file_opening.h"
+#include "app/headless_sync.h"
 #include "app/main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
+#include <iostream>
+
+namespace {
+
+void NameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Cuemender"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CUEMENDER_VERSION));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Cuemender"));
-    QApplication::setApplicationVersion(QStringLiteral(CUEMENDER_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.cuemender.Cuemender"));
-
-    const CommandLine commandLine = ParseCommandLine(QApplication::arguments());
-    if (commandLine.exitCode) {
-        std::fputs(commandLine.message.toLocal8Bit().constData(), *commandLine.exitCode == 0 ? stdout : stderr);
-        return *commandLine.exitCode;
+    // The command line is read before the window system is asked for anything: --help,
+    // --version, a usage error and the headless commands work where there is no display.
+    CommandLine commandLine;
+    {
+        QCoreApplication core(argc, argv);
+        NameTheProgram();
+        commandLine = ParseCommandLine(QCoreApplication::arguments());
+        if (commandLine.exitCode) {
+            std::fputs(commandLine.message.toLocal8Bit().constData(), *commandLine.exitCode == 0 ? stdout : stderr);
+            return *commandLine.exitCode;
+        }
+        if (commandLine.mode != RunMode::Window)
+            return RunHeadlessSync(commandLine, std::cout, std::cerr);
     }
+
+    QApplication app(argc, argv);
+    NameTheProgram();
+    QApplication::setDesktopFileName(QStringLiteral("io.github.cuemender.Cuemender"));
 
     TForm1 form;
     AboutBox = new TAboutBox(&form);

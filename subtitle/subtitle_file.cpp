@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,12 +18,20 @@ namespace {
 
 WriteFaultHook g_writeFault = nullptr;
 
+const std::string kFailedToSave = "Failed to Save Stream";
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        return *this;
+    }
     int get() const { return fd_; }
     bool Close()
     {
@@ -36,11 +46,12 @@ private:
     int fd_;
 };
 
-bool WriteAll(int fd, std::string_view bytes)
+// Writes every byte at the file's offset; `fault` is the test seam (nullptr: none).
+bool WriteAll(int fd, std::string_view bytes, WriteFaultHook fault)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        if (g_writeFault != nullptr && !g_writeFault(done)) {
+        if (fault != nullptr && !fault(done)) {
             errno = ENOSPC;
             return false;
         }
@@ -76,6 +87,71 @@ std::string DirectoryOf(const std::string& path)
     if (slash == 0)
         return "/";
     return path.substr(0, slash);
+}
+
+// Why a path that exists is not read or replaced: it is no regular file.
+std::string NotARegularFile(mode_t mode)
+{
+    return S_ISDIR(mode) ? SystemReason(EISDIR) : "Not a regular file";
+}
+
+// The old bytes of a file opened for reading and writing, from its start; false when they
+// cannot be read.
+bool ReadWhole(int fd, std::string& bytes)
+{
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, static_cast<size_t>(n));
+        at += n;
+    }
+}
+
+// Writes `old` back over a file whose rewriting failed, as well as it still can.
+void PutBack(int fd, const std::string& old)
+{
+    if (::lseek(fd, 0, SEEK_SET) == 0 && WriteAll(fd, old, nullptr) &&
+        ::ftruncate(fd, static_cast<off_t>(old.size())) == 0)
+        ::fsync(fd);
+}
+
+// Replaces the contents of the file itself: used only where no new file can be made beside it.
+// Room for the new bytes is reserved first, so that a full disk is found before anything is
+// overwritten; the new bytes go over the old ones from the start and the file is cut to their
+// length, then flushed to the disk. When a step fails, the old bytes (read before) are put back.
+// A crash or a power cut while the bytes go out can still leave the file part new, part old.
+void WriteInPlace(const std::string& target, const std::string& bytes, const std::string& cannotCreate)
+{
+    int flags = O_RDWR;
+    FileDescriptor fd(::open(target.c_str(), flags | O_CLOEXEC));
+    if (fd.get() < 0 && errno == EACCES) {
+        flags = O_WRONLY;  // a file one may write but not read: nothing to put back then
+        fd = FileDescriptor(::open(target.c_str(), flags | O_CLOEXEC));
+    }
+    if (fd.get() < 0)
+        throw Error(WithReason(cannotCreate, SystemReason(errno)));
+    std::string old;
+    const bool canRestore = flags == O_RDWR && ReadWhole(fd.get(), old);
+
+    const auto failed = [&](int failure) {
+        if (canRestore)
+            PutBack(fd.get(), old);
+        return Error(WithReason(kFailedToSave, SystemReason(failure)));
+    };
+    if (!bytes.empty() && ::fallocate(fd.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        throw Error(WithReason(kFailedToSave, SystemReason(errno)));  // nothing was changed yet
+    if (!WriteAll(fd.get(), bytes, g_writeFault) || ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 ||
+        ::fsync(fd.get()) != 0)
+        throw failed(errno);
+    if (!fd.Close())
+        throw Error(WithReason(kFailedToSave, SystemReason(errno)));
 }
 
 }  // namespace
@@ -119,16 +195,19 @@ std::string JoinSubtitleText(const SubtitleText& text)
 
 SubtitleText ReadSubtitleFile(const std::string& path)
 {
-    const Error cannotOpen("Cannot open file " + path);
+    const std::string cannotOpen = "Cannot open file " + path;
+    const auto fail = [&](const std::string& reason) { return Error(WithReason(cannotOpen, reason)); };
     // Only a regular file is read. Opening does not wait (a named pipe without a writer would
     // block here), and a directory, a pipe or a device such as /dev/zero (which never ends) is
     // refused.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0)
-        throw cannotOpen;
+        throw fail(SystemReason(errno));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw cannotOpen;
+    if (::fstat(fd.get(), &st) != 0)
+        throw fail(SystemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw fail(NotARegularFile(st.st_mode));
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
 
     std::string bytes;
@@ -140,7 +219,7 @@ SubtitleText ReadSubtitleFile(const std::string& path)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            throw cannotOpen;
+            throw fail(SystemReason(errno));
         }
         if (n == 0)
             break;
@@ -151,21 +230,31 @@ SubtitleText ReadSubtitleFile(const std::string& path)
 
 void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
 {
-    const Error cannotCreate("Cannot create file " + path);
+    const std::string cannotCreate = "Cannot create file " + path;
+    const auto fail = [&](const std::string& reason) { return Error(WithReason(cannotCreate, reason)); };
     if (path.empty())
-        throw cannotCreate;
+        throw Error(cannotCreate);  // nothing was ever opened: the name alone says it
     const std::string target = ResolveTarget(path);
 
     struct stat old {};
     bool exists = ::stat(target.c_str(), &old) == 0;
     // A folder, a device, or a file the user may not write (read-only) is not replaced.
-    if (exists && (!S_ISREG(old.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0))
-        throw cannotCreate;
+    if (exists && !S_ISREG(old.st_mode))
+        throw fail(NotARegularFile(old.st_mode));
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw fail(SystemReason(errno));
 
     std::string temp = DirectoryOf(target) + "/.cuemender-XXXXXX";
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throw cannotCreate;
+    if (fd.get() < 0) {
+        // A writable file in a folder the user may not add to (or one that is full) can still be
+        // written where it is, without the safety of the new file.
+        if (exists) {
+            WriteInPlace(target, JoinSubtitleText(text), cannotCreate);
+            return;
+        }
+        throw fail(SystemReason(errno));
+    }
 
     // The new file gets the old one's permissions, or those a newly created file would get.
     mode_t mode;
@@ -178,13 +267,20 @@ void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
     }
 
     bool ok = ::fchmod(fd.get(), mode) == 0 || errno == EPERM;
-    ok = ok && WriteAll(fd.get(), JoinSubtitleText(text));
+    ok = ok && WriteAll(fd.get(), JoinSubtitleText(text), g_writeFault);
     ok = ok && ::fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    int failure = ok ? 0 : errno;
+    if (!fd.Close() && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
-        throw Error("Failed to Save Stream");
+        throw Error(WithReason(kFailedToSave, SystemReason(failure)));
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(SubtitleDocument, FailedOpenKeepsTheDocumentSoSaveCannotEmptyTheFile)
     const std::string missing = (dir / "missing.sub").string();
     OpenSubtitle(missing);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + missing + "."));
+    EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + missing + ".\nNo such file or directory."));
     EXPECT_EQ(form->SubtitleEdit->LineCount(), 10);
     EXPECT_EQ(form->SubtitleFileName, QString::fromStdString(path));
     EXPECT_EQ(form->CurrentLine, 5);
@@ -166,5 +166,6 @@ TEST_F(SubtitleDocument, SaveErrorsNameTheFile)
     saveAnswers.push_back(QString::fromStdString(intoMissingFolder));
     form->Saveas1->trigger();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], QString::fromStdString("Cannot create file " + intoMissingFolder + "."));
+    EXPECT_EQ(errors[0],
+              QString::fromStdString("Cannot create file " + intoMissingFolder + ".\nNo such file or directory."));
 }

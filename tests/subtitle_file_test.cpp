@@ -85,14 +85,21 @@ TEST_F(TempDir, FileRoundTripKeepsEveryByte)
     EXPECT_EQ(Slurp(dir / "out.sub"), bytes);
 }
 
-TEST_F(TempDir, ReadFailuresSayCannotOpen)
+TEST_F(TempDir, ReadFailuresSayCannotOpenAndWhy)
 {
-    for (const fs::path& p : {dir / "missing.sub", dir}) {
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        {dir / "missing.sub", "No such file or directory"},
+        {dir, "Is a directory"},
+        {fifo, "Not a regular file"},
+    };
+    for (const auto& [p, reason] : cases) {
         try {
             ReadSubtitleFile(p.string());
             ADD_FAILURE() << p;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + p.string());
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + p.string() + ".\n" + reason);
         }
     }
 }
@@ -110,7 +117,7 @@ TEST_F(TempDir, WriteFailuresLeaveTheOldFileIntact)
             try {
                 WriteSubtitleFile(target.string(), big);
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), "Failed to Save Stream");
+                EXPECT_STREQ(e.what(), "Failed to Save Stream.\nNo space left on device");
                 throw;
             }
         },
@@ -119,13 +126,19 @@ TEST_F(TempDir, WriteFailuresLeaveTheOldFileIntact)
     EXPECT_TRUE(Slurp(target) == "{1}{2}old\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "temp file left";
 
-    // Targets that cannot be created: an empty name, a directory, a missing folder.
-    for (const std::string& p : {std::string(), dir.string(), (dir / "no" / "x.sub").string()}) {
+    // Targets that cannot be created: an empty name (the sentence alone: nothing was tried), a
+    // directory, a missing folder.
+    const std::pair<std::string, std::string> targets[] = {
+        {"", "Cannot create file "},
+        {dir.string(), "Cannot create file " + dir.string() + ".\nIs a directory"},
+        {(dir / "no" / "x.sub").string(), "Cannot create file " + (dir / "no" / "x.sub").string() + ".\nNo such file or directory"},
+    };
+    for (const auto& [p, message] : targets) {
         try {
             WriteSubtitleFile(p, big);
             ADD_FAILURE() << p;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file " + p);
+            EXPECT_EQ(std::string(e.what()), message);
         }
     }
 }
@@ -144,12 +157,14 @@ TEST_F(TempDir, WriteKeepsPermissionsAndFollowsLinks)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(TempDir, ReadOnlyFolderGivesCannotCreate)
+TEST_F(TempDir, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
+        GTEST_SKIP() << "root ignores folder permissions (tests/robustness drops them for this)";
     Spit(dir / "a.sub", "x");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(WriteSubtitleFile((dir / "a.sub").string(), SubtitleText{{"y"}, false}), Error);
-    EXPECT_EQ(Slurp(dir / "a.sub"), "x");
+    WriteSubtitleFile((dir / "a.sub").string(), SubtitleText{{"y"}, false});
+    EXPECT_EQ(Slurp(dir / "a.sub"), "y");
+    EXPECT_THROW(WriteSubtitleFile((dir / "new.sub").string(), SubtitleText{{"y"}, false}), Error);
+    fs::permissions(dir, fs::perms::owner_all);
 }

@@ -85,8 +85,9 @@ TEST(AboutBox, TextIsShownAsPlainText)
 {
     TAboutBox box;
     const QString text = box.RichEdit1->toPlainText();
-    EXPECT_EQ(text.split(u'\n').size(), 53);
+    EXPECT_EQ(text.split(u'\n').size(), 55);
     EXPECT_TRUE(text.startsWith("About Box & Little Helper.\n"));
+    EXPECT_TRUE(text.endsWith("\n\nLicence: GNU GPL version 3 or later (GPL-3.0-or-later)."));
     EXPECT_TRUE(text.contains("{23}{57}"));
     EXPECT_FALSE(box.RichEdit1->acceptRichText());
 }

@@ -87,3 +87,63 @@ TEST_F(CommandLineTest, UnknownOptionIsAUsageError)
         EXPECT_TRUE(line.files.isEmpty());
     }
 }
+
+TEST_F(CommandLineTest, HeadlessCommandsAndTheirPoints)
+{
+    struct Case {
+        QStringList arguments;
+        RunMode mode;
+        QStringList files;
+        std::optional<SyncPointArgument> first, last;
+        QString output;
+    };
+    const Case cases[] = {
+        {{"--suggest", "/m/a.sub", "/m/a.mkv"}, RunMode::Suggest, {"/m/a.sub", "/m/a.mkv"}, {}, {}, {}},
+        {{"--suggest", "/m/a.sub", "/m/a.mkv", "--output", "/o/b.sub"},
+         RunMode::Suggest, {"/m/a.sub", "/m/a.mkv"}, {}, {}, "/o/b.sub"},
+        {{"--first", "1:0", "--last", "900:-3", "/m/a.sub", "--output=/o/b.sub"},
+         RunMode::Convert, {"/m/a.sub"}, SyncPointArgument{1, 0}, SyncPointArgument{900, -3}, "/o/b.sub"},
+        {{"--last", "20:2000", "/m/a.sub", "/m/a.avi", "--first", "3:30", "--output", "b.sub"},
+         RunMode::Convert, {"/m/a.sub", "/m/a.avi"}, SyncPointArgument{3, 30}, SyncPointArgument{20, 2000},
+         QDir::currentPath() + "/b.sub"},
+        // Options of the window system are left to it, their values not taken for files.
+        {{"-platform", "offscreen", "/m/a.sub", "-style", "fusion", "-reverse"}, RunMode::Window, {"/m/a.sub"}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ASSERT_FALSE(line.exitCode.has_value()) << line.message.toStdString();
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.files, c.files);
+        EXPECT_EQ(line.first, c.first);
+        EXPECT_EQ(line.last, c.last);
+        EXPECT_EQ(line.output, c.output);
+    }
+}
+
+TEST_F(CommandLineTest, HeadlessCommandsWithoutWhatTheyNeedAreUsageErrors)
+{
+    const QStringList cases[] = {
+        {"--suggest"},
+        {"--suggest", "a.sub"},
+        {"--suggest", "a.sub", "a.mkv", "b.mkv"},
+        {"--suggest", "a.sub", "a.mkv", "--first", "1:1", "--last", "2:2"},
+        {"--first", "1:1", "a.sub", "--output", "b.sub"},
+        {"--first", "1:1", "--last", "2:2", "a.sub"},
+        {"--first", "1:1", "--last", "2:2", "--output", "b.sub"},
+        {"--first", "1:1", "--last", "2:2", "a.sub", "a.mkv", "c.mkv", "--output", "b.sub"},
+        {"--first", "x:1", "--last", "2:2", "a.sub", "--output", "b.sub"},
+        {"--first", "1:1", "--last", "2:", "a.sub", "--output", "b.sub"},
+        {"--first", "0:1", "--last", "2:2", "a.sub", "--output", "b.sub"},
+        {"--first", "99999999999:1", "--last", "2:2", "a.sub", "--output", "b.sub"},
+        {"--first", "1:1", "--last", "2:2", "a.sub", "--output", ""},
+        {"a.sub", "--output", "b.sub"},
+        {"--suggest", "a.sub", "a.mkv", "--output"},
+    };
+    for (const QStringList& arguments : cases) {
+        const CommandLine line = Parse(arguments);
+        EXPECT_EQ(line.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(line.message.startsWith("Cuemender: ")) << line.message.toStdString();
+        EXPECT_TRUE(line.message.endsWith("\nTry 'cuemender --help' for more information.\n"));
+    }
+}

@@ -31,6 +31,14 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for lib in libc6 libqt6widgets6 libqt6multimedia6 libavformat libavcodec libswscale; do
   echo "$depends" | grep -q "$lib" || { echo "Depends lacks $lib: $depends"; fail=1; }
 done
+# The licence is stated where Debian and the software centres look for it, and the manual page
+# covers the command line without a window.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/cuemender/copyright | grep -qx 'License: GPL-3+' ||
+  { echo "copyright names no GPL-3+"; fail=1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/metainfo/$id.metainfo.xml" |
+  grep -q '<project_license>GPL-3.0-or-later</project_license>' || { echo "metainfo names no licence"; fail=1; }
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/cuemender.1.gz | gzip -dc | grep -q 'suggest' ||
+  { echo "manual page lacks --suggest"; fail=1; }
 # The program is stripped: no debug sections.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/cuemender >"$scratch/cuemender"
 if readelf -S "$scratch/cuemender" | grep -q '\.debug_info'; then echo "binary not stripped"; fail=1; fi

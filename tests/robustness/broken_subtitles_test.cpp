@@ -124,15 +124,15 @@ TEST_F(BrokenSubtitle, WhatCannotBeReadShowsCannotOpenAndTheWindowGoesOn)
     });
 
     struct Case {
-        std::string what, path;
+        std::string what, path, reason;
     };
     const Case cases[] = {
-        {"a folder", (dir / "folder").string()},
-        {"a file without read permission", locked},
-        {"a file that opens but cannot be read", "/proc/self/mem"},
-        {"a named pipe", fifo},
-        {"a device that never ends", "/dev/zero"},
-        {"a file that is not there", (dir / "missing.sub").string()},
+        {"a folder", (dir / "folder").string(), "Is a directory"},
+        {"a file without read permission", locked, "Permission denied"},
+        {"a file that opens but cannot be read", "/proc/self/mem", "Input/output error"},
+        {"a named pipe", fifo, "Not a regular file"},
+        {"a device that never ends", "/dev/zero", "Not a regular file"},
+        {"a file that is not there", (dir / "missing.sub").string(), "No such file or directory"},
     };
     fs::create_directory(dir / "folder");
     robustness::AsOrdinaryUser user;
@@ -143,7 +143,7 @@ TEST_F(BrokenSubtitle, WhatCannotBeReadShowsCannotOpenAndTheWindowGoesOn)
         errors.clear();
         OpenSubtitle(c.path);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + c.path + "."));
+        EXPECT_EQ(errors[0], QString::fromStdString("Cannot open file " + c.path + ".\n" + c.reason + "."));
         EXPECT_EQ(form->SubtitleEdit->LineText(0), "{1}{2}good");  // the document stays
         EXPECT_EQ(form->FirstSubtitle->text(), "good");
     }

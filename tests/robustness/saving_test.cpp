@@ -67,10 +67,10 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         std::string message;  // %s: the path saved to
     };
     const Case cases[] = {
-        {"a read-only folder", "readonly", "", "Cannot create file %s."},
-        {"a target that is a folder", "plain", "sub", "Cannot create file %s."},
-        {"a full disk", "full", "", "Failed to Save Stream."},
-        {"a read-only file", "rofile", "", "Cannot create file %s."},
+        {"a new file in a read-only folder", "readonly", "new.sub", "Cannot create file %s.\nPermission denied."},
+        {"a target that is a folder", "plain", "sub", "Cannot create file %s.\nIs a directory."},
+        {"a full disk", "full", "", "Failed to Save Stream.\nNo space left on device."},
+        {"a read-only file", "rofile", "", "Cannot create file %s.\nPermission denied."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +117,71 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
         EXPECT_EQ(ReadFile(old), kOld);
         EXPECT_TRUE(fs::is_directory(folder / "sub"));
         EXPECT_EQ(FileNames(folder), before);
+    }
+}
+
+// Where no new file can be made beside the file (a folder the user may not write to), a file the
+// user may write is rewritten where it is; when that write fails, its old bytes are put back.
+TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    enum class Fault { None, Midway, FullDisk };
+    struct Case {
+        std::string what;
+        std::string old;       // the file before
+        int shift;             // every frame grows by it
+        Fault fault;
+        std::string expected;  // the file afterwards
+        std::string message;   // the error shown, "" for none
+    };
+    // Long enough that a write failing after its first 64 KiB leaves the file half new.
+    const std::string longOld = NumberedLines(5000, "old", "\r\n");
+    const Case cases[] = {
+        {"Save", longOld, 10, Fault::None, NumberedLines(5000, "old", "\r\n", 10), ""},
+        {"Save on a disk that fills up midway", longOld, 10, Fault::Midway, longOld,
+         "Failed to Save Stream.\nNo space left on device."},
+        // The new text needs a page more than the old one holds (3.3 KiB grows to 4.6 KiB): there
+        // is no room for it from the start.
+        {"Save on a full disk", NumberedLines(200, "old", "\r\n"), 1000000, Fault::FullDisk,
+         NumberedLines(200, "old", "\r\n"), "Failed to Save Stream.\nNo space left on device."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "folder" + std::to_string(++n);
+        const fs::path folder = dir / name;
+        fs::create_directories(folder);
+        std::optional<FullDisk> disk;
+        if (c.fault == Fault::FullDisk)
+            disk.emplace(folder);
+        const std::string old = WriteFile(name + "/old.sub", c.old);
+        struct stat before {};
+        ::stat(old.c_str(), &before);
+        OpenSubtitle(old);
+        ConvertWithShift(c.shift);
+        errors.clear();
+        if (disk)
+            disk->Fill();
+        const std::vector<std::string> names = FileNames(folder);
+        ::chmod(folder.c_str(), 0555);
+        {
+            robustness::AsOrdinaryUser user;
+            ASSERT_TRUE(user.Applies());
+            if (c.fault == Fault::Midway)
+                cuemender::SetWriteFaultHook([](size_t done) { return done == 0; });
+            form->Save1->trigger();
+            if (c.fault == Fault::Midway)
+                cuemender::SetWriteFaultHook(nullptr);
+        }
+        ::chmod(folder.c_str(), 0755);
+        if (c.message.empty())
+            EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+        else
+            EXPECT_EQ(errors, std::vector<QString>{QString::fromStdString(c.message)});
+        EXPECT_EQ(ReadFile(old), c.expected);
+        struct stat after {};
+        ::stat(old.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one
+        EXPECT_EQ(FileNames(folder), names);
     }
 }
 

@@ -1,0 +1,142 @@
+#include "app/headless_sync.h"
+
+#include "common/error.h"
+#include "media/analysis_audio.h"
+#include "media/media_player.h"
+#include "resync/frame_map.h"
+#include "resync/line_conversion.h"
+#include "speech/sync_suggestion.h"
+#include "speech/voice_activity.h"
+#include "subtitle/frame_rate_line.h"
+#include "subtitle/microdvd.h"
+#include "subtitle/subtitle_document.h"
+#include "subtitle/unreadable_subtitle.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using cuemender::SubtitleDocument;
+
+std::string LocalPath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// What the window's media player knows of a video: its frame rate (0 when the frames do not
+// last the same) and when each frame is shown on the file's own clock, the clock of its sound.
+struct VideoTiming {
+    double frameRate = 0;
+    std::vector<double> frameTimes;
+};
+
+VideoTiming ReadVideoTiming(const QString& path)
+{
+    cuemender::MediaPlayer player;  // no display: nothing is drawn
+    player.SetDecodeAhead(false);
+    player.SetFileName(path);
+    player.Open();
+    VideoTiming timing;
+    timing.frameRate = player.FrameRate();
+    const int32_t frames = player.Length();
+    const double origin = player.FirstFrameSeconds();
+    timing.frameTimes.resize(static_cast<size_t>(std::max(frames, 0)));
+    for (int32_t i = 0; i < frames; ++i)
+        timing.frameTimes[static_cast<size_t>(i)] = origin + player.FrameTime(i);
+    return timing;
+}
+
+// The speech of the video's whole sound track.
+cuemender::SpeechTrack ReadSpeechOfVideo(const std::string& path)
+{
+    cuemender::media::AnalysisAudio audio(path, cuemender::kSpeechSampleRate, 1);
+    return cuemender::DetectSpeech<cuemender::media::AudioBlock>(audio, [](double) { return true; });
+}
+
+// A sync point as the window holds it: the line's index in the document and the wanted frame.
+struct Point {
+    int32_t line;
+    int32_t frame;
+};
+
+// Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
+// fields of the points' lines, the frame-rate line takes the video's rate (when known).
+std::vector<std::string> ConvertLines(const std::vector<std::string>& lines, Point first, Point last,
+                                      double videoRate)
+{
+    const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
+    const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
+    const cuemender::FrameMap map = cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
+    const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
+    return cuemender::ConvertMicroDvdLines(lines, map, rate);
+}
+
+void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream& err)
+{
+    document.Load(LocalPath(path));
+    if (const auto warning = cuemender::UnreadableSubtitleWarning(document.Text()))
+        err << "Warning: " << LocalPath(path) << ": " << *warning << '\n';
+}
+
+void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate, const QString& output)
+{
+    document.ApplyConversion(ConvertLines(document.Text().lines, first, last, videoRate));
+    document.Save(LocalPath(output));
+}
+
+int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
+{
+    SubtitleDocument document;
+    LoadSubtitle(document, commandLine.files.at(0), err);
+    const QString& video = commandLine.files.at(1);
+    const VideoTiming timing = ReadVideoTiming(video);
+    const cuemender::SpeechTrack track = ReadSpeechOfVideo(LocalPath(video));
+    const cuemender::SyncSuggestion suggestion =
+        cuemender::SuggestSyncPoints(document.Text().lines, track, timing.frameTimes);
+    if (!suggestion.found) {
+        err << cuemender::DescribeSuggestion(suggestion) << '\n';
+        return kNoTrustedFitExit;
+    }
+    out << cuemender::DescribeSuggestion(suggestion) << '\n'
+        << "first: line " << suggestion.first.line + 1 << " at frame " << suggestion.first.frame << '\n'
+        << "last: line " << suggestion.last.line + 1 << " at frame " << suggestion.last.frame << '\n';
+    out.flush();
+    if (!commandLine.output.isEmpty())
+        ConvertAndSave(document, {suggestion.first.line, suggestion.first.frame},
+                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine.output);
+    return 0;
+}
+
+int Convert(const CommandLine& commandLine, std::ostream& err)
+{
+    SubtitleDocument document;
+    LoadSubtitle(document, commandLine.files.at(0), err);
+    for (const SyncPointArgument& point : {*commandLine.first, *commandLine.last}) {
+        if (point.line > document.LineCount()) {
+            err << "Line " << point.line << " is not in " << LocalPath(commandLine.files.at(0)) << ": it has "
+                << document.LineCount() << " lines.\n";
+            return kUsageErrorExit;
+        }
+    }
+    const double videoRate = commandLine.files.size() > 1 ? ReadVideoTiming(commandLine.files.at(1)).frameRate : 0;
+    ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
+                   {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
+    return 0;
+}
+
+}  // namespace
+
+int RunHeadlessSync(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
+{
+    try {
+        return commandLine.mode == RunMode::Suggest ? Suggest(commandLine, out, err) : Convert(commandLine, err);
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return kFileErrorExit;
+    }
+}

@@ -1,0 +1,252 @@
+// The command line without a window: the program itself is run with no display, its exit codes
+// and output checked, and the file it writes compared byte for byte with what the window writes
+// for the same points.
+#include "window_fixture.h"
+
+#include "tests/media/video_fixtures.h"
+#include "tests/speech/speech_fixture.h"
+#include "toolkit/edit.h"
+
+#include <QTest>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+using namespace cuemender;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+class HeadlessSync : public WindowTest {
+protected:
+    // Runs the program with `arguments` where there is no display: DISPLAY, WAYLAND_DISPLAY and
+    // QT_QPA_PLATFORM are all unset.
+    Outcome Program(const std::vector<std::string>& arguments)
+    {
+        const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                ::unsetenv(name);
+            ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            std::vector<char*> argv{const_cast<char*>(CUEMENDER_PROGRAM)};
+            for (const std::string& a : arguments)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(CUEMENDER_PROGRAM, argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        return run;
+    }
+
+    void Key(Qt::Key key)
+    {
+        QTest::keyClick(form.get(), key);
+        Settle();
+    }
+    // Puts the active point on line `line` (from 0) and frame `frame` as a user does: HOME and
+    // DOWN for the line, the frame typed into the wanted-frame field.
+    void Point(int line, int frame, toolkit::Edit* wanted)
+    {
+        Key(Qt::Key_Home);
+        for (int i = 0; i < line; ++i)
+            Key(Qt::Key_Down);
+        wanted->setText(QString::number(frame));
+        Settle();
+    }
+};
+
+std::string Lines(int count, int step, const char* first = "")
+{
+    std::string bytes = first;
+    for (int i = 0; i < count; ++i)
+        bytes += "{" + std::to_string(100 + i * step) + "}{" + std::to_string(140 + i * step) + "}Line " +
+                 std::to_string(i) + "|second row\r\n";
+    return bytes;
+}
+
+// The film's sentences, one line each, at 23.976 fps and 3 s late.
+std::string SubtitleFor(const test::SpeechFilm& film)
+{
+    std::string text;
+    int n = 0;
+    for (const test::Spoken& s : film.spoken)
+        text += "{" + std::to_string(std::lround((s.start + 3) * 23.976)) + "}{" +
+                std::to_string(std::lround((s.end + 3) * 23.976)) + "}Line " + std::to_string(++n) + "\r\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
+{
+    const std::string video = test::MakeVideoFixture(test::VideoKind::H264Mkv, 200);
+    struct Case {
+        std::string what, text;
+        int firstLine, firstFrame, lastLine, lastFrame;
+        bool withVideo;
+    };
+    const Case cases[] = {
+        {"a plain file", Lines(30, 5), 2, 30, 27, 170, true},
+        {"a frame-rate line taking the video's rate", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 12, 28, 190, true},
+        {"a frame-rate line without a video", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 12, 28, 190, false},
+        {"the points in reverse", Lines(10, 7), 8, 20, 1, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.reset();  // a fresh window for each case
+        form = std::make_unique<TForm1>();
+        const std::string original = WriteFile("in.sub", c.text);
+        const std::string fromWindow = (dir / "window.sub").string();
+        const std::string fromProgram = (dir / "program.sub").string();
+        OpenSubtitle(original);
+        if (c.withVideo)
+            OpenVideo(video);
+        Point(c.firstLine, c.firstFrame, form->FirstWantFrame);
+        Key(Qt::Key_Return);
+        Point(c.lastLine, c.lastFrame, form->LastWantFrame);
+        confirmAnswers.push_back(toolkit::Answer::Yes);
+        Key(Qt::Key_Return);
+        saveAnswers.push_back(QString::fromStdString(fromWindow));
+        form->Saveas1->trigger();
+        ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+
+        std::vector<std::string> arguments{"--first", std::to_string(c.firstLine + 1) + ":" + std::to_string(c.firstFrame),
+                                           "--last", std::to_string(c.lastLine + 1) + ":" + std::to_string(c.lastFrame),
+                                           original};
+        if (c.withVideo)
+            arguments.push_back(video);
+        arguments.insert(arguments.end(), {"--output", fromProgram});
+        const Outcome run = Program(arguments);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
+        EXPECT_NE(ReadFile(fromProgram), c.text);
+        EXPECT_EQ(ReadFile(original), c.text);  // the original untouched
+    }
+}
+
+TEST_F(HeadlessSync, SuggestPrintsThePointsAndWritesWhatTheWindowWrites)
+{
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const std::string sub = WriteFile("film.sub", SubtitleFor(film));
+    const std::string fromProgram = (dir / "program.sub").string();
+    const Outcome run = Program({"--suggest", sub, film.path, "--output", fromProgram});
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    OpenSubtitle(sub);
+    OpenVideo(film.path);
+    form->SuggestSyncPoints1->trigger();
+    Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string expected = messages[0].toStdString() + "\nfirst: line " + std::to_string(form->FirstPointLine + 1) +
+                                 " at frame " + std::to_string(form->FirstPointFrame) + "\nlast: line " +
+                                 std::to_string(form->LastPointLine + 1) + " at frame " +
+                                 std::to_string(form->LastPointFrame) + "\n";
+    EXPECT_EQ(run.out, expected);
+    Key(Qt::Key_Return);
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Key(Qt::Key_Return);
+    const std::string fromWindow = (dir / "window.sub").string();
+    saveAnswers.push_back(QString::fromStdString(fromWindow));
+    form->Saveas1->trigger();
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
+    EXPECT_EQ(ReadFile(sub), SubtitleFor(film));
+
+    // Without --output only the points are printed.
+    const Outcome printOnly = Program({"--suggest", sub, film.path});
+    EXPECT_EQ(printOnly.code, 0) << printOnly.err;
+    EXPECT_EQ(printOnly.out, expected);
+}
+
+TEST_F(HeadlessSync, NoTrustedFitExitsWithOneAndWritesNothing)
+{
+    const test::SpeechFilm music = test::MakeMusicFilm();
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const std::string sub = WriteFile("film.sub", SubtitleFor(film));
+    const std::string output = (dir / "out.sub").string();
+    const Outcome run = Program({"--suggest", sub, music.path, "--output", output});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("No fit found that can be trusted: ", 0), 0u) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+TEST_F(HeadlessSync, ExitCodesOfUsageAndFileErrors)
+{
+    const std::string video = test::MakeVideoFixture(test::VideoKind::H264Mkv, 50);
+    const std::string sub = WriteFile("a.sub", Lines(5, 10));
+    const std::string missing = (dir / "missing.sub").string();
+    const std::string notVideo = WriteFile("not-a-video.mkv", "plain text\n");
+    const std::string out = (dir / "out.sub").string();
+    struct Case {
+        std::string what;
+        std::vector<std::string> arguments;
+        int code;
+        std::string errStart;  // what standard error begins with
+    };
+    const Case cases[] = {
+        {"--suggest without a video", {"--suggest", sub}, 2, "Cuemender: --suggest takes a subtitle file and a video file."},
+        {"--first without --last", {"--first", "1:10", sub, "--output", out}, 2, "Cuemender: --first and --last go together."},
+        {"a point without a frame", {"--first", "1", "--last", "2:20", sub, "--output", out}, 2, "Cuemender: A sync point is LINE:FRAME"},
+        {"line 0", {"--first", "0:5", "--last", "2:20", sub, "--output", out}, 2, "Cuemender: A sync point is LINE:FRAME"},
+        {"no --output", {"--first", "1:5", "--last", "2:20", sub}, 2, "Cuemender: --first and --last need --output FILE."},
+        {"--output alone", {sub, "--output", out}, 2, "Cuemender: --output goes with"},
+        {"both ways at once", {"--suggest", "--first", "1:5", "--last", "2:20", sub, video}, 2, "Cuemender: --suggest finds"},
+        {"a line the file lacks", {"--first", "1:5", "--last", "6:20", sub, "--output", out}, 2, "Line 6 is not in " + sub + ": it has 5 lines."},
+        {"a missing subtitle", {"--first", "1:5", "--last", "2:20", missing, "--output", out}, 3,
+         "Cannot open file " + missing + ".\nNo such file or directory\n"},
+        {"a missing subtitle to suggest for", {"--suggest", missing, video}, 3, "Cannot open file " + missing + "."},
+        {"a video that is none", {"--first", "1:5", "--last", "2:20", sub, notVideo, "--output", out}, 3,
+         "Cannot open video file " + notVideo + ": "},
+        {"an output folder that is missing", {"--first", "1:5", "--last", "2:20", sub, "--output", (dir / "no" / "o.sub").string()}, 3,
+         "Cannot create file " + (dir / "no" / "o.sub").string() + ".\nNo such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = Program(c.arguments);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+}
+
+TEST_F(HeadlessSync, HelpVersionAndUnknownOptionsNeedNoDisplay)
+{
+    const Outcome help = Program({"--help"});
+    EXPECT_EQ(help.code, 0) << help.err;
+    EXPECT_NE(help.out.find("Usage: " CUEMENDER_PROGRAM " [options] [subtitle] [video]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("cuemender --suggest SUBTITLE VIDEO [--output FILE]"), std::string::npos);
+    EXPECT_NE(help.out.find("cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE"),
+              std::string::npos);
+    EXPECT_NE(help.out.find("for s in subs/*.sub"), std::string::npos);
+    EXPECT_EQ(Program({"--version"}).code, 0);
+    const Outcome unknown = Program({"--bogus"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err, "Cuemender: Unknown option 'bogus'.\nTry 'cuemender --help' for more information.\n");
+}
+
+TEST_F(HeadlessSync, AWarningForAFileThatIsNoSubtitle)
+{
+    const std::string junk = WriteFile("junk.sub", std::string(200, '\0'));
+    const Outcome run = Program({"--first", "1:5", "--last", "1:20", junk, "--output", (dir / "o.sub").string()});
+    EXPECT_EQ(run.err.rfind("Warning: " + junk + ": The file is not a text file", 0), 0u) << run.err;
+}
