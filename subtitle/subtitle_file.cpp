@@ -119,6 +119,11 @@ std::string JoinSubtitleText(const SubtitleText& text)
 
 SubtitleText ReadSubtitleFile(const std::string& path)
 {
+    return SplitSubtitleText(ReadSubtitleBytes(path));
+}
+
+std::string ReadSubtitleBytes(const std::string& path)
+{
     const Error cannotOpen("Cannot open file " + path);
     // Only a regular file is read. Opening does not wait (a named pipe without a writer would
     // block here), and a directory, a pipe or a device such as /dev/zero (which never ends) is
@@ -146,10 +151,15 @@ SubtitleText ReadSubtitleFile(const std::string& path)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    return SplitSubtitleText(bytes);
+    return bytes;
 }
 
 void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
+{
+    WriteSubtitleBytes(path, JoinSubtitleText(text));
+}
+
+void WriteSubtitleBytes(const std::string& path, std::string_view bytes)
 {
     const Error cannotCreate("Cannot create file " + path);
     if (path.empty())
@@ -178,7 +188,7 @@ void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
     }
 
     bool ok = ::fchmod(fd.get(), mode) == 0 || errno == EPERM;
-    ok = ok && WriteAll(fd.get(), JoinSubtitleText(text));
+    ok = ok && WriteAll(fd.get(), bytes);
     ok = ok && ::fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;

@@ -22,12 +22,16 @@ std::string JoinSubtitleText(const SubtitleText& text);
 // Reads a whole regular file. Throws Error("Cannot open file <path>") when it cannot be read or
 // is not a regular file (a directory, a pipe, a device).
 SubtitleText ReadSubtitleFile(const std::string& path);
+// The same, the bytes as they are.
+std::string ReadSubtitleBytes(const std::string& path);
 
 // Writes the text so that the file on disk is never left damaged: the bytes go to a new file in
 // the same folder, which is flushed and then renamed over the target. If anything fails, the
 // old file stays as it was and the new one is removed. Throws Error("Cannot create file <path>")
 // when the new file cannot be created, Error("Failed to Save Stream") when writing fails.
 void WriteSubtitleFile(const std::string& path, const SubtitleText& text);
+// The same, the bytes as they are.
+void WriteSubtitleBytes(const std::string& path, std::string_view bytes);
 
 // Test seam: when set, called before each write(2) of the new file; returning false makes that
 // write fail as a full disk would.
