@@ -25,7 +25,10 @@ int64_t RetimeMilliseconds(int64_t milliseconds, const RealFrameMap& map, const 
     const long double position = timing.Position(static_cast<double>(milliseconds) / 1000.0);
     const long double mapped = MapPosition(map, position);
     const long double seconds = timing.Seconds(static_cast<double>(mapped));
-    const long double ms = std::round(seconds * 1000.0L);
+    // Halves away from zero; a millionth of a millisecond is below what the arithmetic can tell
+    // apart, so a half that came out a hair short still counts as one.
+    const long double exact = seconds * 1000.0L;
+    const long double ms = std::round(exact + (exact < 0 ? -1e-6L : 1e-6L));
     // Far outside any time a file can hold; kept finite for the range check.
     if (!(std::fabs(ms) < 1e15L))
         return ms < 0 ? -1 : kMaxSubRipMilliseconds + 1;

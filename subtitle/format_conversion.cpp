@@ -69,9 +69,10 @@ std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& timing
         const int32_t start = ParseFrameNumber(parts.start);
         const int32_t end = ParseFrameNumber(parts.end);
         ++number;
+        const int64_t startTime = CueTime(timing, start, number);
+        const int64_t endTime = CueTime(timing, end, number);
         bytes += std::to_string(number) + "\r\n";
-        bytes += FormatSubRipTime(CueTime(timing, start, number)) + " --> " +
-                 FormatSubRipTime(CueTime(timing, end, number)) + "\r\n";
+        bytes += FormatSubRipTime(startTime) + " --> " + FormatSubRipTime(endTime) + "\r\n";
         for (char c : parts.rest)
             bytes += c == '|' ? std::string("\r\n") : std::string(1, c);
         bytes += "\r\n\r\n";
