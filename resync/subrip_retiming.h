@@ -3,8 +3,8 @@
 // a cue's times go through it as exact times: a time becomes its fractional frame position at
 // the video's frame timing, goes through the map in real numbers (RealFrameMap), and the time of
 // the new position is rounded to the millisecond, halves away from zero (a millionth of a
-// millisecond short of a half still counting as one). Only the time fields'
-// bytes change; each keeps the separator ("," or ".") it had, and is written "HH:MM:SS,mmm".
+// millisecond short of a half still counting as one). Only the time fields' bytes change; each
+// keeps the separator ("," or ".") it had, and is written "HH:MM:SS,mmm".
 
 #include "resync/time_map.h"
 #include "subtitle/frame_timing.h"

@@ -169,7 +169,7 @@ bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields)
     return true;
 }
 
-std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines)
+std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient)
 {
     std::vector<SubRipCue> cues;
     const auto text = [&](size_t i) {
@@ -197,15 +197,17 @@ std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines)
                 blankRows = 0;
                 continue;
             }
-            if (blockStart && next.find("-->") != std::string_view::npos)
+            if (blockStart && !lenient && next.find("-->") != std::string_view::npos)
                 BadTimeLine(Trimmed(s), cues.size() + 1, next);
         } else if (blockStart && s.find("-->") != std::string_view::npos) {
-            if (!ParseSubRipTimeLine(s, times))
+            if (ParseSubRipTimeLine(s, times)) {
+                cues.push_back({std::string(), i, times, {}});
+                blockStart = false;
+                blankRows = 0;
+                continue;
+            }
+            if (!lenient)
                 BadTimeLine({}, cues.size() + 1, s);
-            cues.push_back({std::string(), i, times, {}});
-            blockStart = false;
-            blankRows = 0;
-            continue;
         }
         blockStart = false;
         if (cues.empty())

@@ -58,7 +58,9 @@ struct SubRipCue {
 // a cue's time line is its text. Lines before the first cue belong to no cue. Throws Error naming
 // the cue's number (its place when it has none) when a line that begins a cue, a number line
 // after a blank line followed by a line with "-->" or such a line itself, is no time line.
-std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines);
+// With `lenient`, such a line is text of the cue before it instead (for showing a file that
+// cannot be re-timed as it is).
+std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient = false);
 
 // Whether the bytes begin (after a byte-order mark and blank lines) like a SubRip file: a number
 // line and a time line, or a time line.

@@ -44,7 +44,7 @@ void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, s
     std::vector<SubRipCue> cues;
     if (format == SubtitleFormat::SubRip) {
         subRip = SplitKeepingLineEnds(bytes);
-        cues = ReadSubRipCues(subRip);
+        cues = ReadSubRipCues(subRip, true);
         text.lines = SubRipViewLines(cues, timing_);
         text.finalLineEnd = !text.lines.empty();
     }
@@ -150,7 +150,7 @@ void SubtitleDocument::SwapContent(std::vector<std::string>& content)
     if (content.size() != subRip_.size())
         throw Error("The subtitle has " + std::to_string(subRip_.size()) + " lines, not " +
                     std::to_string(content.size()));
-    std::vector<SubRipCue> cues = ReadSubRipCues(content);
+    std::vector<SubRipCue> cues = ReadSubRipCues(content, true);
     std::vector<std::string> lines = SubRipViewLines(cues, timing_);
     subRip_.swap(content);
     cues_ = std::move(cues);

@@ -45,7 +45,8 @@ public:
     void RemoveListener(Listener* listener);
 
     // Reads a whole file and detects its format and encoding; the history starts anew. Throws as
-    // ReadSubtitleFile, or as ReadSubRipCues for a SubRip file, and then nothing has changed.
+    // ReadSubtitleFile, and then nothing has changed. A SubRip cue whose time line cannot be read
+    // is shown as text of the cue before it; re-timing the file names it.
     void Load(const std::string& path);
     // Writes the file in its own format: MicroDVD lines with CR LF, SubRip bytes as they are.
     // Throws as WriteSubtitleFile.
@@ -89,8 +90,7 @@ public:
     const TextCodec& Codec() const { return *codec_; }
 
     // A conversion: the content replaced by `content` (of the form Content() has), the content as
-    // it was kept for undo. Throws Error, changing nothing, when the line count differs or a
-    // SubRip content's cues cannot be read.
+    // it was kept for undo. Throws Error, changing nothing, when the line count differs.
     void ApplyConversion(std::vector<std::string> content);
     // Each does nothing and returns false when there is no step.
     bool UndoConversion();

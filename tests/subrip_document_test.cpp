@@ -130,14 +130,26 @@ TEST_F(SubRipDocument, AFailedRetimingOrLoadChangesNothing)
     EXPECT_THROW(doc.ApplyConversion({"1\n"}), Error);
     EXPECT_EQ(doc.Content(), before);
     EXPECT_FALSE(doc.History().CanUndo());
+    EXPECT_THROW(doc.Load((dir / "missing.srt").string()), Error);
+    EXPECT_EQ(doc.Content(), before);
+    EXPECT_EQ(doc.Path(), (dir / "a.srt").string());
+}
+
+TEST_F(SubRipDocument, ACueThatCannotBeReadIsShownAndNamedWhenRetimed)
+{
+    const std::string bad = "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:0 --> 00:00:03,000\nb\n";
+    doc.Load(File("bad.srt", bad));
+    EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
+    EXPECT_EQ(doc.Text().lines, std::vector<std::string>{"{25}{50}a||2|00:00:0 --> 00:00:03,000|b"});
     try {
-        doc.Load(File("bad.srt", "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:0 --> 00:00:03,000\nb\n"));
+        doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 0, 100, 0));
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Cue 2: '00:00:0 --> 00:00:03,000' is not a valid SubRip time line");
     }
-    EXPECT_EQ(doc.Content(), before);
-    EXPECT_EQ(doc.Path(), (dir / "a.srt").string());
+    EXPECT_EQ(JoinLines(doc.Content()), bad);
+    EXPECT_THROW(doc.SaveAs((dir / "bad.sub").string(), SubtitleFormat::MicroDvd), Error);
+    EXPECT_FALSE(fs::exists(dir / "bad.sub"));
 }
 
 TEST_F(SubRipDocument, MicroDvdConversionStaysAsItWas)
