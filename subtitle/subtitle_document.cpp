@@ -151,6 +151,9 @@ void SubtitleDocument::SwapContent(std::vector<std::string>& content)
         throw Error("The subtitle has " + std::to_string(subRip_.size()) + " lines, not " +
                     std::to_string(content.size()));
     std::vector<SubRipCue> cues = ReadSubRipCues(content, true);
+    // A re-timing changes times only: other cues are other content (say, the shown lines).
+    if (cues.size() != cues_.size())
+        throw Error("The subtitle has " + std::to_string(cues_.size()) + " cues, not " + std::to_string(cues.size()));
     std::vector<std::string> lines = SubRipViewLines(cues, timing_);
     subRip_.swap(content);
     cues_ = std::move(cues);

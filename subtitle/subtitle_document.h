@@ -90,7 +90,8 @@ public:
     const TextCodec& Codec() const { return *codec_; }
 
     // A conversion: the content replaced by `content` (of the form Content() has), the content as
-    // it was kept for undo. Throws Error, changing nothing, when the line count differs.
+    // it was kept for undo. Throws Error, changing nothing, when the line count differs, or for a
+    // SubRip file the number of cues.
     void ApplyConversion(std::vector<std::string> content);
     // Each does nothing and returns false when there is no step.
     bool UndoConversion();

@@ -128,6 +128,11 @@ TEST_F(SubRipDocument, AFailedRetimingOrLoadChangesNothing)
     EXPECT_THROW(doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 50, 150, 0)), Error);  // negative
     EXPECT_THROW(doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 50, 50, 0)), Error);   // no map
     EXPECT_THROW(doc.ApplyConversion({"1\n"}), Error);
+    // The shown lines are no SubRip content, even where their count matches.
+    doc.Load(File("one.srt", "00:00:01,000 --> 00:00:02,000"));
+    EXPECT_THROW(doc.ApplyConversion(doc.Text().lines), Error);
+    EXPECT_EQ(doc.Line(0), "{25}{50}");
+    doc.Load(File("a.srt", kSubRip));
     EXPECT_EQ(doc.Content(), before);
     EXPECT_FALSE(doc.History().CanUndo());
     EXPECT_THROW(doc.Load((dir / "missing.srt").string()), Error);
