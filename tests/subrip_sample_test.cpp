@@ -112,6 +112,10 @@ TEST_P(PythonSrtDocSample, ReadsAndRetimesKeepingEveryOtherByte)
     EXPECT_EQ(cues[1].rows, std::vector<std::string>{"Using mainly spoons,"});
     EXPECT_EQ(SubRipCueLine(cues[0], FrameTiming()), "{47447}{47498}OK, look, I think I have a plan here.");
 
+    // A map that changes nothing gives the file back byte for byte, at any frame timing.
+    for (const FrameTiming& timing : {FrameTiming(), FrameTiming::Constant(24000.0 / 1001.0)})
+        EXPECT_EQ(JoinLines(RetimeSubRipLines(lines, MakeRealFrameMap(10, 900, 10, 900), timing)), sample);
+
     // Three frames later at 25 frames a second: 120 ms.
     const std::string later = JoinLines(RetimeSubRipLines(lines, MakeRealFrameMap(5, 105, 2, 102), FrameTiming()));
     EXPECT_EQ(WithoutTimes(later), WithoutTimes(sample));
