@@ -15,6 +15,7 @@
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/subtitle_file.h"
+#include "subtitle/subtitle_format.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
@@ -126,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.remove_prefix(std::min(lf + 1, input.size()));
     }
     const std::string original(input);
+    // The window's re-timing of MicroDVD lines only; SubRip files have a target of their own.
+    if (DetectSubtitleFormat(original) == SubtitleFormat::SubRip)
+        return 0;
     std::ofstream(s.file, std::ios::binary).write(original.data(), static_cast<std::streamsize>(original.size()));
 
     s.openAnswer = QString::fromStdString(s.file.string());

@@ -1,5 +1,7 @@
 #include "resync/line_conversion.h"
 
+#include "resync/subrip_retiming.h"
+#include "resync/time_map.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 
@@ -28,6 +30,14 @@ std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines
         converted.push_back(JoinSubtitleLine(s, e, parts.rest));
     }
     return converted;
+}
+
+std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
+                                                int32_t S1, int32_t S2, double videoRate)
+{
+    if (document.Format() == SubtitleFormat::SubRip)
+        return RetimeSubRipLines(document.Content(), MakeRealFrameMap(W1, W2, S1, S2), document.Timing());
+    return ConvertMicroDvdLines(document.Content(), MakeFrameMap(W1, W2, S1, S2), videoRate);
 }
 
 }  // namespace cuemender

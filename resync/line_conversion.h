@@ -3,6 +3,7 @@
 // lines are all computed before any is used, so a line that cannot be read changes nothing.
 
 #include "resync/frame_map.h"
+#include "subtitle/subtitle_document.h"
 
 #include <span>
 #include <string>
@@ -15,5 +16,12 @@ namespace cuemender {
 // whose frame fields cannot be read or whose new frames do not fit.
 std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map,
                                               double videoRate);
+
+// The document's content (SubtitleDocument::Content()) after the conversion through the two
+// points, for ApplyConversion: a MicroDVD file's lines by ConvertMicroDvdLines, a SubRip file's by
+// RetimeSubRipLines at the document's frame timing. W1, W2: the video frames of the first and last
+// point; S1, S2: their subtitle frames. Throws as MakeFrameMap and the format's conversion.
+std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
+                                                int32_t S1, int32_t S2, double videoRate);
 
 }  // namespace cuemender

@@ -1,6 +1,7 @@
 #include "subtitle/subtitle_document.h"
 
 #include "common/error.h"
+#include "subtitle/format_conversion.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ const std::string kEmpty;
 
 SubtitleDocument::SubtitleDocument()
 {
-    SetText({}, {});
+    SetBytes({}, SubtitleFormat::MicroDvd, {}, {});
 }
 
 void SubtitleDocument::AddListener(Listener* listener)
@@ -34,10 +35,23 @@ void SubtitleDocument::Tell(Event event)
         (listener->*event)();
 }
 
-void SubtitleDocument::SetText(SubtitleText text, std::string path)
+void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, std::string path,
+                                const std::string& encoding)
 {
+    SubtitleText text = SplitSubtitleText(bytes);
     std::string detected = DetectEncoding(text);
-    auto codec = std::make_unique<TextCodec>(detected);
+    std::vector<std::string> subRip;
+    std::vector<SubRipCue> cues;
+    if (format == SubtitleFormat::SubRip) {
+        subRip = SplitKeepingLineEnds(bytes);
+        cues = ReadSubRipCues(subRip, true);
+        text.lines = SubRipViewLines(cues, timing_);
+        text.finalLineEnd = !text.lines.empty();
+    }
+    auto codec = std::make_unique<TextCodec>(encoding.empty() ? detected : encoding);
+    format_ = format;
+    subRip_ = std::move(subRip);
+    cues_ = std::move(cues);
     text_ = std::move(text);
     detected_ = std::move(detected);
     codec_ = std::move(codec);
@@ -48,17 +62,51 @@ void SubtitleDocument::SetText(SubtitleText text, std::string path)
 
 void SubtitleDocument::Load(const std::string& path)
 {
-    SetText(ReadSubtitleFile(path), path);
+    const std::string bytes = ReadSubtitleBytes(path);
+    SetBytes(bytes, DetectSubtitleFormat(bytes), path, {});
 }
 
 void SubtitleDocument::Save(const std::string& path) const
 {
-    WriteSubtitleFile(path, text_);
+    if (format_ == SubtitleFormat::SubRip)
+        WriteSubtitleBytes(path, JoinLines(subRip_));
+    else
+        WriteSubtitleFile(path, text_);
+}
+
+void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
+{
+    if (format == format_) {
+        Save(path);
+        return;
+    }
+    const std::string bytes = format == SubtitleFormat::SubRip
+                                  ? MicroDvdToSubRip(text_, timing_)
+                                  : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
+    WriteSubtitleBytes(path, bytes);
+    SetBytes(bytes, format, path, Encoding() == DetectedEncoding() ? std::string() : Encoding());
 }
 
 void SubtitleDocument::Clear()
 {
-    SetText({}, {});
+    SetBytes({}, SubtitleFormat::MicroDvd, {}, {});
+}
+
+void SubtitleDocument::SetFrameTiming(FrameTiming timing)
+{
+    if (format_ != SubtitleFormat::SubRip) {
+        timing_ = std::move(timing);
+        return;
+    }
+    std::vector<std::string> lines = SubRipViewLines(cues_, timing);
+    timing_ = std::move(timing);
+    text_.lines.swap(lines);
+    Tell(&Listener::LinesChanged);
+}
+
+const std::vector<std::string>& SubtitleDocument::Content() const
+{
+    return format_ == SubtitleFormat::SubRip ? subRip_ : text_.lines;
 }
 
 const std::string& SubtitleDocument::Line(int32_t index) const
@@ -70,7 +118,7 @@ const std::string& SubtitleDocument::Line(int32_t index) const
 
 bool SubtitleDocument::ReplaceLine(int32_t index, std::string line)
 {
-    if (index < 0 || index >= LineCount())
+    if (index < 0 || index >= LineCount() || format_ == SubtitleFormat::SubRip)
         return false;
     text_.lines[static_cast<size_t>(index)] = std::move(line);
     Tell(&Listener::LinesChanged);
@@ -79,6 +127,8 @@ bool SubtitleDocument::ReplaceLine(int32_t index, std::string line)
 
 void SubtitleDocument::SwapAllLines(std::vector<std::string>& lines)
 {
+    if (format_ == SubtitleFormat::SubRip)
+        throw Error("The lines of a SubRip file are made from its cues");
     SwapLines(lines);
     Tell(&Listener::LinesChanged);
 }
@@ -91,17 +141,36 @@ void SubtitleDocument::SwapLines(std::vector<std::string>& lines)
     text_.lines.swap(lines);
 }
 
-void SubtitleDocument::ApplyConversion(std::vector<std::string> lines)
+void SubtitleDocument::SwapContent(std::vector<std::string>& content)
 {
-    SwapLines(lines);
-    history_.Converted(std::move(lines));
+    if (format_ != SubtitleFormat::SubRip) {
+        SwapLines(content);
+        return;
+    }
+    if (content.size() != subRip_.size())
+        throw Error("The subtitle has " + std::to_string(subRip_.size()) + " lines, not " +
+                    std::to_string(content.size()));
+    std::vector<SubRipCue> cues = ReadSubRipCues(content, true);
+    // A re-timing changes times only: other cues are other content (say, the shown lines).
+    if (cues.size() != cues_.size())
+        throw Error("The subtitle has " + std::to_string(cues_.size()) + " cues, not " + std::to_string(cues.size()));
+    std::vector<std::string> lines = SubRipViewLines(cues, timing_);
+    subRip_.swap(content);
+    cues_ = std::move(cues);
+    text_.lines = std::move(lines);
+}
+
+void SubtitleDocument::ApplyConversion(std::vector<std::string> content)
+{
+    SwapContent(content);
+    history_.Converted(std::move(content));
     Tell(&Listener::LinesChanged);
     Tell(&Listener::HistoryChanged);
 }
 
 bool SubtitleDocument::UndoConversion()
 {
-    if (!history_.Undo([this](std::vector<std::string>& lines) { SwapLines(lines); }))
+    if (!history_.Undo([this](std::vector<std::string>& content) { SwapContent(content); }))
         return false;
     Tell(&Listener::LinesChanged);
     Tell(&Listener::HistoryChanged);
@@ -110,7 +179,7 @@ bool SubtitleDocument::UndoConversion()
 
 bool SubtitleDocument::RedoConversion()
 {
-    if (!history_.Redo([this](std::vector<std::string>& lines) { SwapLines(lines); }))
+    if (!history_.Redo([this](std::vector<std::string>& content) { SwapContent(content); }))
         return false;
     Tell(&Listener::LinesChanged);
     Tell(&Listener::HistoryChanged);

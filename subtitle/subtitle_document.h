@@ -1,10 +1,18 @@
 #pragma once
-// The open subtitle: its lines as bytes, the file they came from, the encoding they are shown in,
-// and the conversions that can be undone. The window owns it; the view draws it and keeps the
-// selection; whatever else follows the subtitle listens to it.
+// The open subtitle: its lines as bytes, the file they came from, its format, the encoding they
+// are shown in, and the conversions that can be undone. The window owns it; the view draws it and
+// keeps the selection; whatever else follows the subtitle listens to it.
+//
+// A MicroDVD file's lines are shown as they are. A SubRip file is kept as its bytes (its lines
+// with their own line ends: Content()); the lines shown (Text()) are made from its cues, one
+// "{start}{end}text" line a cue at the frames of the frame timing, and made again when the timing
+// changes.
 
 #include "resync/conversion_history.h"
+#include "subtitle/frame_timing.h"
+#include "subtitle/subrip.h"
 #include "subtitle/subtitle_file.h"
+#include "subtitle/subtitle_format.h"
 #include "subtitle/text_encoding.h"
 
 #include <cstdint>
@@ -36,19 +44,42 @@ public:
     void AddListener(Listener* listener);
     void RemoveListener(Listener* listener);
 
-    // Reads a whole file and detects its encoding; the history starts anew. Throws as
-    // ReadSubtitleFile, and then nothing has changed.
+    // Reads a whole file and detects its format and encoding; the history starts anew. Throws as
+    // ReadSubtitleFile, and then nothing has changed. A SubRip cue whose time line cannot be read
+    // is shown as text of the cue before it; re-timing the file names it.
     void Load(const std::string& path);
-    void Save(const std::string& path) const;  // throws as WriteSubtitleFile
+    // Writes the file in its own format: MicroDVD lines with CR LF, SubRip bytes as they are.
+    // Throws as WriteSubtitleFile.
+    void Save(const std::string& path) const;
+    // Writes the file in `format`. In another format than its own the subtitle is converted at
+    // the frame timing (MicroDvdToSubRip, SubRipToMicroDvd) and, once written, the document holds
+    // what was written, as if read from `path`: its format and Path() change, the history starts
+    // anew, the encoding chosen stays. Throws as the conversion or WriteSubtitleFile, and then
+    // nothing has changed.
+    void SaveAs(const std::string& path, SubtitleFormat format);
     void Clear();
     // The file the lines were last read from; empty when none was.
     const std::string& Path() const { return path_; }
 
+    SubtitleFormat Format() const { return format_; }
+    const char* FormatName() const { return cuemender::FormatName(format_); }
+
+    // When each video frame is shown: the open video's, or FrameTiming() without one. A SubRip
+    // file's lines are made anew (LinesChanged); a MicroDVD file's do not change.
+    void SetFrameTiming(FrameTiming timing);
+    const FrameTiming& Timing() const { return timing_; }
+
+    // What a conversion replaces: a MicroDVD file's lines (Text().lines), a SubRip file's lines
+    // with their line ends.
+    const std::vector<std::string>& Content() const;
+
     const SubtitleText& Text() const { return text_; }
     int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
     const std::string& Line(int32_t index) const;   // empty outside the lines
-    bool ReplaceLine(int32_t index, std::string line);  // false (nothing done) outside the lines
-    // Exchanges every line with `lines`. Throws Error, changing nothing, when the count differs.
+    // False (nothing done) outside the lines, and for a SubRip file, whose lines come from its cues.
+    bool ReplaceLine(int32_t index, std::string line);
+    // Exchanges every line with `lines`. Throws Error, changing nothing, when the count differs
+    // and for a SubRip file.
     void SwapAllLines(std::vector<std::string>& lines);
 
     // The encoding shown: the detected one unless another was chosen ("" returns to it). Throws
@@ -58,20 +89,27 @@ public:
     const std::string& DetectedEncoding() const { return detected_; }
     const TextCodec& Codec() const { return *codec_; }
 
-    // A conversion: every line replaced by `lines`, the lines as they were kept for undo. Throws
-    // as SwapAllLines, changing nothing.
-    void ApplyConversion(std::vector<std::string> lines);
+    // A conversion: the content replaced by `content` (of the form Content() has), the content as
+    // it was kept for undo. Throws Error, changing nothing, when the line count differs, or for a
+    // SubRip file the number of cues.
+    void ApplyConversion(std::vector<std::string> content);
     // Each does nothing and returns false when there is no step.
     bool UndoConversion();
     bool RedoConversion();
     const ConversionHistory& History() const { return history_; }
 
 private:
-    void SetText(SubtitleText text, std::string path);
+    // `encoding`: the one to show, "" for the detected one.
+    void SetBytes(std::string_view bytes, SubtitleFormat format, std::string path, const std::string& encoding);
     void SwapLines(std::vector<std::string>& lines);
+    void SwapContent(std::vector<std::string>& content);
     template <class Event>
     void Tell(Event event);
 
+    SubtitleFormat format_ = SubtitleFormat::MicroDvd;
+    FrameTiming timing_;
+    std::vector<std::string> subRip_;  // a SubRip file's lines with their line ends
+    std::vector<SubRipCue> cues_;      // and its cues
     SubtitleText text_;
     std::string detected_;
     std::unique_ptr<TextCodec> codec_;

@@ -126,7 +126,7 @@ void PutBack(int fd, const std::string& old)
 // overwritten; the new bytes go over the old ones from the start and the file is cut to their
 // length, then flushed to the disk. When a step fails, the old bytes (read before) are put back.
 // A crash or a power cut while the bytes go out can still leave the file part new, part old.
-void WriteInPlace(const std::string& target, const std::string& bytes, const std::string& cannotCreate)
+void WriteInPlace(const std::string& target, std::string_view bytes, const std::string& cannotCreate)
 {
     int flags = O_RDWR;
     FileDescriptor fd(::open(target.c_str(), flags | O_CLOEXEC));
@@ -195,6 +195,11 @@ std::string JoinSubtitleText(const SubtitleText& text)
 
 SubtitleText ReadSubtitleFile(const std::string& path)
 {
+    return SplitSubtitleText(ReadSubtitleBytes(path));
+}
+
+std::string ReadSubtitleBytes(const std::string& path)
+{
     const std::string cannotOpen = "Cannot open file " + path;
     const auto fail = [&](const std::string& reason) { return Error(WithReason(cannotOpen, reason)); };
     // Only a regular file is read. Opening does not wait (a named pipe without a writer would
@@ -225,10 +230,15 @@ SubtitleText ReadSubtitleFile(const std::string& path)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
-    return SplitSubtitleText(bytes);
+    return bytes;
 }
 
 void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
+{
+    WriteSubtitleBytes(path, JoinSubtitleText(text));
+}
+
+void WriteSubtitleBytes(const std::string& path, std::string_view bytes)
 {
     const std::string cannotCreate = "Cannot create file " + path;
     const auto fail = [&](const std::string& reason) { return Error(WithReason(cannotCreate, reason)); };
@@ -250,7 +260,7 @@ void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
         // A writable file in a folder the user may not add to (or one that is full) can still be
         // written where it is, without the safety of the new file.
         if (exists) {
-            WriteInPlace(target, JoinSubtitleText(text), cannotCreate);
+            WriteInPlace(target, bytes, cannotCreate);
             return;
         }
         throw fail(SystemReason(errno));
@@ -267,7 +277,7 @@ void WriteSubtitleFile(const std::string& path, const SubtitleText& text)
     }
 
     bool ok = ::fchmod(fd.get(), mode) == 0 || errno == EPERM;
-    ok = ok && WriteAll(fd.get(), JoinSubtitleText(text), g_writeFault);
+    ok = ok && WriteAll(fd.get(), bytes, g_writeFault);
     ok = ok && ::fsync(fd.get()) == 0;
     int failure = ok ? 0 : errno;
     if (!fd.Close() && ok) {

@@ -22,6 +22,8 @@ std::string JoinSubtitleText(const SubtitleText& text);
 // Reads a whole regular file. Throws Error("Cannot open file <path>") when it cannot be read or
 // is not a regular file (a directory, a pipe, a device), the reason on a second line (WithReason).
 SubtitleText ReadSubtitleFile(const std::string& path);
+// The same, the bytes as they are.
+std::string ReadSubtitleBytes(const std::string& path);
 
 // Writes the text so that the file on disk is never left damaged: the bytes go to a new file in
 // the same folder, which is flushed and then renamed over the target. If anything fails, the
@@ -33,6 +35,8 @@ SubtitleText ReadSubtitleFile(const std::string& path);
 // Error("Failed to Save Stream") when writing fails, each with the reason on a second line
 // (WithReason); an empty path gives the sentence alone.
 void WriteSubtitleFile(const std::string& path, const SubtitleText& text);
+// The same, the bytes as they are.
+void WriteSubtitleBytes(const std::string& path, std::string_view bytes);
 
 // Test seam: when set, called before each write(2) of the new file; returning false makes that
 // write fail as a full disk would.

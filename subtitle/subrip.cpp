@@ -1,0 +1,241 @@
+#include "subtitle/subrip.h"
+
+#include "common/error.h"
+
+#include <algorithm>
+
+namespace cuemender {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsBlankLine(std::string_view s) { return Trimmed(s).empty(); }
+
+bool IsNumberLine(std::string_view s)
+{
+    s = Trimmed(s);
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
+}
+
+// Reads between `min` and `max` digits at `pos`; false when there are fewer than `min`.
+bool Digits(std::string_view s, size_t& pos, size_t min, size_t max, int64_t& value, size_t* count = nullptr)
+{
+    size_t n = 0;
+    value = 0;
+    while (pos < s.size() && n < max && IsDigit(s[pos])) {
+        value = value * 10 + (s[pos] - '0');
+        ++pos;
+        ++n;
+    }
+    if (count != nullptr)
+        *count = n;
+    return n >= min;
+}
+
+// A time at `pos`: on success `pos` is just after it.
+bool TimeAt(std::string_view s, size_t& pos, int64_t& milliseconds, char& separator)
+{
+    int64_t h = 0, m = 0, sec = 0, fraction = 0;
+    size_t fractionDigits = 0;
+    if (!Digits(s, pos, 1, 6, h) || pos >= s.size() || s[pos++] != ':')
+        return false;
+    if (!Digits(s, pos, 1, 2, m) || pos >= s.size() || s[pos++] != ':')
+        return false;
+    if (!Digits(s, pos, 1, 2, sec) || pos >= s.size() || (s[pos] != ',' && s[pos] != '.'))
+        return false;
+    separator = s[pos++];
+    if (!Digits(s, pos, 1, 3, fraction, &fractionDigits))
+        return false;
+    if (pos < s.size() && IsDigit(s[pos]))
+        return false;
+    for (size_t i = fractionDigits; i < 3; ++i)
+        fraction *= 10;
+    milliseconds = ((h * 60 + m) * 60 + sec) * 1000 + fraction;
+    return true;
+}
+
+size_t SkipBlanks(std::string_view s, size_t pos)
+{
+    while (pos < s.size() && IsBlank(s[pos]))
+        ++pos;
+    return pos;
+}
+
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    for (char c : text.substr(0, 80))
+        quoted += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return quoted;
+}
+
+[[noreturn]] void BadTimeLine(std::string_view number, size_t place, std::string_view line)
+{
+    const std::string name = number.empty() ? "at place " + std::to_string(place) : std::string(number);
+    throw Error("Cue " + name + ": '" + Quoted(line) + "' is not a valid SubRip time line");
+}
+
+}  // namespace
+
+std::vector<std::string> SplitKeepingLineEnds(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.emplace_back(bytes.substr(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < bytes.size())
+        lines.emplace_back(bytes.substr(start));
+    return lines;
+}
+
+std::string JoinLines(std::span<const std::string> lines)
+{
+    size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size();
+    std::string bytes;
+    bytes.reserve(size);
+    for (const std::string& line : lines)
+        bytes += line;
+    return bytes;
+}
+
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
+bool ParseSubRipTime(std::string_view text, int64_t& milliseconds)
+{
+    size_t pos = SkipBlanks(text, 0);
+    char separator = ',';
+    int64_t value = 0;
+    if (!TimeAt(text, pos, value, separator) || SkipBlanks(text, pos) != text.size())
+        return false;
+    milliseconds = value;
+    return true;
+}
+
+std::string FormatSubRipTime(int64_t milliseconds, char separator)
+{
+    const auto two = [](int64_t v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
+    const int64_t ms = milliseconds % 1000;
+    const int64_t s = milliseconds / 1000;
+    std::string text = two(s / 3600 % 100) + ":" + two(s / 60 % 60) + ":" + two(s % 60);
+    text += separator;
+    text += static_cast<char>('0' + ms / 100);
+    text += two(ms % 100);
+    return text;
+}
+
+bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields)
+{
+    SubRipTimeFields f;
+    size_t pos = SkipBlanks(line, 0);
+    f.startPos = pos;
+    if (!TimeAt(line, pos, f.start, f.startSeparator))
+        return false;
+    f.startLength = pos - f.startPos;
+    pos = SkipBlanks(line, pos);
+    if (line.substr(pos, 3) != "-->")
+        return false;
+    pos = SkipBlanks(line, pos + 3);
+    f.endPos = pos;
+    if (!TimeAt(line, pos, f.end, f.endSeparator))
+        return false;
+    f.endLength = pos - f.endPos;
+    if (pos < line.size() && !IsBlank(line[pos]))
+        return false;
+    fields = f;
+    return true;
+}
+
+std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient)
+{
+    std::vector<SubRipCue> cues;
+    const auto text = [&](size_t i) {
+        std::string_view s = WithoutLineEnd(lines[i]);
+        if (i == 0 && s.starts_with(kUtf8Bom))
+            s.remove_prefix(kUtf8Bom.size());
+        return s;
+    };
+    bool blockStart = true;  // at the file's start or after a blank line
+    size_t blankRows = 0;    // blank lines inside the current cue's text, not yet known to be inside
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view s = text(i);
+        if (IsBlankLine(s)) {
+            blockStart = true;
+            ++blankRows;
+            continue;
+        }
+        SubRipTimeFields times;
+        if (IsNumberLine(s) && i + 1 < lines.size()) {
+            const std::string_view next = text(i + 1);
+            if (ParseSubRipTimeLine(next, times)) {
+                cues.push_back({std::string(Trimmed(s)), i + 1, times, {}});
+                ++i;
+                blockStart = false;
+                blankRows = 0;
+                continue;
+            }
+            if (blockStart && !lenient && next.find("-->") != std::string_view::npos)
+                BadTimeLine(Trimmed(s), cues.size() + 1, next);
+        } else if (blockStart && s.find("-->") != std::string_view::npos) {
+            if (ParseSubRipTimeLine(s, times)) {
+                cues.push_back({std::string(), i, times, {}});
+                blockStart = false;
+                blankRows = 0;
+                continue;
+            }
+            if (!lenient)
+                BadTimeLine({}, cues.size() + 1, s);
+        }
+        blockStart = false;
+        if (cues.empty())
+            continue;
+        std::vector<std::string>& rows = cues.back().rows;
+        rows.insert(rows.end(), blankRows, std::string());
+        blankRows = 0;
+        rows.emplace_back(s);
+    }
+    return cues;
+}
+
+bool LooksLikeSubRip(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Bom))
+        bytes.remove_prefix(kUtf8Bom.size());
+    // Only the first lines are looked at: a file's beginning decides.
+    const std::vector<std::string> lines = SplitKeepingLineEnds(bytes.substr(0, 4096));
+    SubRipTimeFields times;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view s = WithoutLineEnd(lines[i]);
+        if (IsBlankLine(s))
+            continue;
+        if (ParseSubRipTimeLine(s, times))
+            return true;
+        return IsNumberLine(s) && i + 1 < lines.size() && ParseSubRipTimeLine(WithoutLineEnd(lines[i + 1]), times);
+    }
+    return false;
+}
+
+}  // namespace cuemender

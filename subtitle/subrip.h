@@ -1,0 +1,69 @@
+#pragma once
+// SubRip subtitle files (.srt): numbered cues, each a number line, a time line
+// "00:01:02,345 --> 00:01:04,000" and text rows, cues parted by blank lines. The file is kept as
+// its lines with their own line ends, so that everything but the time fields is written back
+// byte for byte: the numbering, the text and its tags, blank lines, line ends, a byte-order mark.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cuemender {
+
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The latest time a SubRip time field holds: 99:59:59,999.
+inline constexpr int64_t kMaxSubRipMilliseconds = 100LL * 3600 * 1000 - 1;
+
+// The bytes cut after each line end (CR LF, a lone CR or a lone LF); every piece but perhaps the
+// last ends with its line end, and the pieces joined are the bytes.
+std::vector<std::string> SplitKeepingLineEnds(std::string_view bytes);
+std::string JoinLines(std::span<const std::string> lines);
+
+// A line without its line end.
+std::string_view WithoutLineEnd(std::string_view line);
+
+// Reads "H:MM:SS,mmm": hours of one or more digits, minutes and seconds of one or two, and after
+// "," or "." one to three digits of a fraction of a second ("5" is 500 ms). Blanks around it are
+// allowed. Returns false when the text is no time.
+bool ParseSubRipTime(std::string_view text, int64_t& milliseconds);
+// "HH:MM:SS,mmm" with the given separator ("," or "."). The time must lie in
+// 0..kMaxSubRipMilliseconds.
+std::string FormatSubRipTime(int64_t milliseconds, char separator = ',');
+
+// Where the two time fields of a time line are, in bytes from the line's start.
+struct SubRipTimeFields {
+    size_t startPos = 0, startLength = 0;
+    size_t endPos = 0, endLength = 0;
+    int64_t start = 0, end = 0;            // milliseconds
+    char startSeparator = ',', endSeparator = ',';  // what each had before its milliseconds
+};
+
+// Reads a time line: a time, "-->", a time, and after it anything (some writers put the
+// position of the text there). Returns false when it is none.
+bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields);
+
+struct SubRipCue {
+    std::string number;      // as written, blanks removed; empty when the cue has no number line
+    size_t timeLine = 0;     // index of its time line in the file's lines
+    SubRipTimeFields times;
+    std::vector<std::string> rows;  // its text rows without line ends; blank rows at its end dropped
+};
+
+// The cues of a file's lines (as SplitKeepingLineEnds gives them). A cue starts at a time line
+// that follows the file's start, a blank line, or a number line so placed; every other line after
+// a cue's time line is its text. Lines before the first cue belong to no cue. Throws Error naming
+// the cue's number (its place when it has none) when a line that begins a cue, a number line
+// after a blank line followed by a line with "-->" or such a line itself, is no time line.
+// With `lenient`, such a line is text of the cue before it instead (for showing a file that
+// cannot be re-timed as it is).
+std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient = false);
+
+// Whether the bytes begin (after a byte-order mark and blank lines) like a SubRip file: a number
+// line and a time line, or a time line.
+bool LooksLikeSubRip(std::string_view bytes);
+
+}  // namespace cuemender

@@ -1,0 +1,194 @@
+// The document holding a SubRip file: lines made from cues at the frame timing, byte-exact save,
+// re-timing with undo and redo, saving in the other format.
+#include "common/error.h"
+#include "resync/line_conversion.h"
+#include "subtitle/subrip.h"
+#include "subtitle/subtitle_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace cuemender;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const fs::path& p, std::string_view bytes)
+{
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Counter : SubtitleDocument::Listener {
+    int loaded = 0, lines = 0, history = 0;
+    void DocumentLoaded() override { ++loaded; }
+    void LinesChanged() override { ++lines; }
+    void HistoryChanged() override { ++history; }
+};
+
+const std::string kSubRip =
+    "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
+    "2\n00:00:04,000 --> 00:00:05.500\nEnd\n";
+
+class SubRipDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("cuemender-srt-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        doc.AddListener(&counter);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string File(const std::string& name, std::string_view bytes)
+    {
+        Spit(dir / name, bytes);
+        return (dir / name).string();
+    }
+
+    fs::path dir;
+    SubtitleDocument doc;
+    Counter counter;
+};
+
+TEST_F(SubRipDocument, LoadShowsCuesAsFramesAndSaveKeepsEveryByte)
+{
+    const std::string path = File("film.txt", kSubRip);
+    doc.Load(path);
+    EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
+    EXPECT_STREQ(doc.FormatName(), "SubRip");
+    EXPECT_TRUE(doc.Timing().Assumed());
+    EXPECT_EQ(doc.Text().lines, (std::vector<std::string>{"{25}{50}<i>Caf\xC3\xA9</i>|au lait", "{100}{137}End"}));
+    EXPECT_EQ(doc.Encoding(), "UTF-8");
+    EXPECT_EQ(JoinLines(doc.Content()), kSubRip);
+    doc.Save((dir / "copy.srt").string());
+    EXPECT_EQ(Slurp(dir / "copy.srt"), kSubRip);
+    EXPECT_FALSE(doc.ReplaceLine(0, "{1}{2}x"));
+    std::vector<std::string> lines{"a", "b"};
+    EXPECT_THROW(doc.SwapAllLines(lines), Error);
+}
+
+TEST_F(SubRipDocument, AMicroDvdFileNamedSrtIsMicroDvdAndSavesAsBefore)
+{
+    const std::string path = File("film.srt", "{1}{1}25\n{10}{20}a|b\n");
+    doc.Load(path);
+    EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(&doc.Content(), &doc.Text().lines);
+    doc.SetFrameTiming(FrameTiming::Constant(50));
+    EXPECT_EQ(counter.lines, 0);
+    doc.Save(path);
+    EXPECT_EQ(Slurp(path), "{1}{1}25\r\n{10}{20}a|b\r\n");
+}
+
+TEST_F(SubRipDocument, ANewFrameTimingMakesTheLinesAnew)
+{
+    doc.Load(File("a.srt", kSubRip));
+    doc.SetFrameTiming(FrameTiming::Constant(50));
+    EXPECT_EQ(counter.lines, 1);
+    EXPECT_EQ(doc.Line(1), "{200}{275}End");
+    doc.SetFrameTiming(FrameTiming());
+    EXPECT_EQ(doc.Line(1), "{100}{137}End");
+    EXPECT_EQ(JoinLines(doc.Content()), kSubRip);
+}
+
+TEST_F(SubRipDocument, RetimingChangesOnlyTimesAndUndoes)
+{
+    doc.Load(File("a.srt", kSubRip));
+    // Frame 25 goes to 50 and frame 100 to 150: a scale of 4/3 and one second later at the first point.
+    doc.ApplyConversion(ConvertDocumentContent(doc, 50, 150, 25, 100, 0));
+    const std::string retimed =
+        "\xEF\xBB\xBF" "1\n00:00:02,000 --> 00:00:03,333\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
+        "2\n00:00:06,000 --> 00:00:08.000\nEnd\n";
+    EXPECT_EQ(JoinLines(doc.Content()), retimed);
+    EXPECT_EQ(doc.Line(0), "{50}{83}<i>Caf\xC3\xA9</i>|au lait");
+    EXPECT_EQ(counter.lines, 1);
+    EXPECT_EQ(counter.history, 1);
+    ASSERT_TRUE(doc.UndoConversion());
+    EXPECT_EQ(JoinLines(doc.Content()), kSubRip);
+    EXPECT_EQ(doc.Line(0), "{25}{50}<i>Caf\xC3\xA9</i>|au lait");
+    ASSERT_TRUE(doc.RedoConversion());
+    EXPECT_EQ(JoinLines(doc.Content()), retimed);
+    doc.Save((dir / "out.srt").string());
+    EXPECT_EQ(Slurp(dir / "out.srt"), retimed);
+}
+
+TEST_F(SubRipDocument, AFailedRetimingOrLoadChangesNothing)
+{
+    doc.Load(File("a.srt", kSubRip));
+    const auto before = doc.Content();
+    EXPECT_THROW(doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 50, 150, 0)), Error);  // negative
+    EXPECT_THROW(doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 50, 50, 0)), Error);   // no map
+    EXPECT_THROW(doc.ApplyConversion({"1\n"}), Error);
+    // The shown lines are no SubRip content, even where their count matches.
+    doc.Load(File("one.srt", "00:00:01,000 --> 00:00:02,000"));
+    EXPECT_THROW(doc.ApplyConversion(doc.Text().lines), Error);
+    EXPECT_EQ(doc.Line(0), "{25}{50}");
+    doc.Load(File("a.srt", kSubRip));
+    EXPECT_EQ(doc.Content(), before);
+    EXPECT_FALSE(doc.History().CanUndo());
+    EXPECT_THROW(doc.Load((dir / "missing.srt").string()), Error);
+    EXPECT_EQ(doc.Content(), before);
+    EXPECT_EQ(doc.Path(), (dir / "a.srt").string());
+}
+
+TEST_F(SubRipDocument, ACueThatCannotBeReadIsShownAndNamedWhenRetimed)
+{
+    const std::string bad = "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:0 --> 00:00:03,000\nb\n";
+    doc.Load(File("bad.srt", bad));
+    EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
+    EXPECT_EQ(doc.Text().lines, std::vector<std::string>{"{25}{50}a||2|00:00:0 --> 00:00:03,000|b"});
+    try {
+        doc.ApplyConversion(ConvertDocumentContent(doc, 0, 100, 0, 100, 0));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cue 2: '00:00:0 --> 00:00:03,000' is not a valid SubRip time line");
+    }
+    EXPECT_EQ(JoinLines(doc.Content()), bad);
+    EXPECT_THROW(doc.SaveAs((dir / "bad.sub").string(), SubtitleFormat::MicroDvd), Error);
+    EXPECT_FALSE(fs::exists(dir / "bad.sub"));
+}
+
+TEST_F(SubRipDocument, MicroDvdConversionStaysAsItWas)
+{
+    doc.Load(File("a.sub", "{1}{1}23.976\r\n{100}{200}a\r\n\r\n{300}{400}b"));
+    const auto content = ConvertDocumentContent(doc, 110, 410, 100, 400, 25.0);
+    EXPECT_EQ(content, ConvertMicroDvdLines(doc.Text().lines, MakeFrameMap(110, 410, 100, 400), 25.0));
+    EXPECT_EQ(content, (std::vector<std::string>{"{1}{1}25.000", "{110}{210}a", "", "{310}{410}b"}));
+}
+
+TEST_F(SubRipDocument, SaveAsTheOtherFormatAndBack)
+{
+    const std::string sub = File("a.sub", "{1}{1}25\r\n{25}{50}one|two\r\n{100}{125}three\r\n");
+    doc.Load(sub);
+    doc.SetFrameTiming(FrameTiming::Constant(25));
+    const std::string srt = (dir / "a.srt").string();
+    doc.SaveAs(srt, SubtitleFormat::SubRip);
+    EXPECT_EQ(Slurp(srt), "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\ntwo\r\n\r\n"
+                          "2\r\n00:00:04,000 --> 00:00:05,000\r\nthree\r\n\r\n");
+    EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
+    EXPECT_EQ(doc.Path(), srt);
+    EXPECT_EQ(doc.Text().lines, (std::vector<std::string>{"{25}{50}one|two", "{100}{125}three"}));
+    const std::string back = (dir / "b.sub").string();
+    doc.SaveAs(back, SubtitleFormat::MicroDvd);
+    EXPECT_EQ(Slurp(back), "{25}{50}one|two\r\n{100}{125}three\r\n");
+    EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
+    // The same format: written as Save writes, nothing else changes.
+    doc.SaveAs((dir / "c.sub").string(), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(doc.Path(), back);
+    // A failed conversion writes nothing and changes nothing.
+    doc.Load(File("neg.sub", "{-10}{5}x\r\n"));
+    EXPECT_THROW(doc.SaveAs((dir / "neg.srt").string(), SubtitleFormat::SubRip), Error);
+    EXPECT_FALSE(fs::exists(dir / "neg.srt"));
+    EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
+}
+
+}  // namespace
