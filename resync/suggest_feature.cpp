@@ -5,6 +5,7 @@
 #include "common/error.h"
 #include "media/analysis_audio.h"
 #include "media/media_player.h"
+#include "resync/suggest_reason.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 #include "subtitle/microdvd.h"
@@ -66,6 +67,7 @@ SuggestFeature::SuggestFeature(TForm1& window) : window_(window)
     window.SuggestSyncPoints1 = window.Tools1->addAction(QStringLiteral("Suggest Sync Points"));
     window.SuggestSyncPoints1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     window.SuggestSyncPoints1->setEnabled(false);
+    ShowWhy({});
     QObject::connect(window.SuggestSyncPoints1, &QAction::triggered, &context_,
                      [this] { toolkit::Guard([this] { Suggest(); }); });
     window.SubtitleDoc.AddListener(this);
@@ -82,6 +84,13 @@ void SuggestFeature::VideoClosed()
 {
     speech_.reset();
     window_.SuggestSyncPoints1->setEnabled(false);  // until a video with sound is open
+    ShowWhy({window_.SubtitleDoc.LineCount() > 0, false, false});
+}
+
+void SuggestFeature::ShowWhy(const SuggestNeeds& needs)
+{
+    // The tooltip says why the command is greyed; SuggestKey shows it when the key is pressed.
+    window_.SuggestSyncPoints1->setToolTip(QString::fromStdString(SuggestUnavailableReason(needs)));
 }
 
 void SuggestFeature::CommandChanged()
@@ -100,6 +109,7 @@ void SuggestFeature::CommandChanged()
         speech_ = std::move(speech);
     }
     window_.SuggestSyncPoints1->setEnabled(window_.SubtitleDoc.LineCount() > 0 && speech_ && speech_->hasSound);
+    ShowWhy({window_.SubtitleDoc.LineCount() > 0, speech_ != nullptr, speech_ && speech_->hasSound});
 }
 
 void SuggestFeature::Suggest()

@@ -17,6 +17,7 @@ class TForm1;
 namespace cuemender {
 
 struct SpeechOfVideo;
+struct SuggestNeeds;
 
 class SuggestFeature : public WindowFeature, private SubtitleDocument::Listener {
 public:
@@ -31,6 +32,7 @@ private:
     void VideoClosed() override;
     void DocumentLoaded() override { CommandChanged(); }
     void CommandChanged();
+    void ShowWhy(const SuggestNeeds& needs);
 
     TForm1& window_;
     std::shared_ptr<SpeechOfVideo> speech_;

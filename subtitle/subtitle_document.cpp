@@ -54,6 +54,9 @@ void SubtitleDocument::Load(const std::string& path)
 void SubtitleDocument::Save(const std::string& path) const
 {
     WriteSubtitleFile(path, text_);
+    const std::vector<Listener*> listeners = listeners_;
+    for (Listener* listener : listeners)
+        listener->Saved(path);
 }
 
 void SubtitleDocument::Clear()

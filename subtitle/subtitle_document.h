@@ -24,6 +24,7 @@ public:
         virtual void LinesChanged() {}     // lines replaced (a conversion, an undo, a redo)
         virtual void EncodingChanged() {}  // the encoding the lines are shown in
         virtual void HistoryChanged() {}   // what can be undone or redone
+        virtual void Saved(const std::string& /*path*/) {}  // the lines were written to this file
 
     protected:
         ~Listener() = default;

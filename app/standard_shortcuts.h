@@ -1,0 +1,32 @@
+#pragma once
+// The keys a desktop program is expected to have, shown in the menus: Ctrl+O, Ctrl+Shift+O,
+// Ctrl+S, Ctrl+Shift+S and Ctrl+Q on the File menu's items, and F1 for Help > Keyboard and
+// Workflow, a page listing every key of the key map and of the menu. None is a key of the key map.
+
+#include "app/window_events.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class TForm1;
+
+namespace cuemender {
+
+class StandardShortcuts : public WindowFeature {
+public:
+    explicit StandardShortcuts(TForm1& window);
+
+    QAction* KeyboardAndWorkflow() const { return guide_; }
+    // The page's text, with the menu as it is now.
+    QString GuideText() const;
+    // As the menu item does.
+    void ShowGuide();
+
+private:
+    TForm1& window_;
+    QAction* guide_;
+    QObject context_;
+};
+
+}  // namespace cuemender
