@@ -17,5 +17,7 @@ std::span<const KeyGuideRow> KeyMapRows();
 
 // The whole page; `menuRows`: each menu command ("File > Open Subtitle") with its key, if any.
 std::string KeyGuideText(std::span<const KeyGuideRow> menuRows);
+// The same page as HTML, the keys in tables.
+std::string KeyGuideHtml(std::span<const KeyGuideRow> menuRows);
 
 }  // namespace cuemender

@@ -2,10 +2,13 @@
 
 #include "app/key_guide.h"
 #include "app/main.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -58,19 +61,35 @@ StandardShortcuts::StandardShortcuts(TForm1& window) : window_(window)
     QObject::connect(guide_, &QAction::triggered, &context_, [this] { toolkit::Guard([this] { ShowGuide(); }); });
 }
 
-QString StandardShortcuts::GuideText() const
+std::vector<KeyGuideRow> StandardShortcuts::MenuRows() const
 {
     std::vector<KeyGuideRow> rows;
     for (const QAction* top : window_.MainMenu->actions()) {
         if (top->menu() != nullptr)
             AddMenuRows(rows, top->menu(), Plain(top->text()));
     }
-    return QString::fromStdString(KeyGuideText(rows));
+    return rows;
+}
+
+QString StandardShortcuts::GuideText() const
+{
+    return QString::fromStdString(KeyGuideText(MenuRows()));
 }
 
 void StandardShortcuts::ShowGuide()
 {
-    toolkit::ShowMessageBox(kGuideTitle, GuideText());
+    QDialog box(&window_);
+    box.setObjectName(QStringLiteral("KeyGuide"));
+    box.setWindowTitle(kGuideTitle);
+    auto* page = new QTextBrowser(&box);
+    page->setHtml(QString::fromStdString(KeyGuideHtml(MenuRows())));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&box);
+    layout->addWidget(page);
+    layout->addWidget(buttons);
+    box.resize(620, 680);
+    box.exec();
 }
 
 }  // namespace cuemender

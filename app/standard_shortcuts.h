@@ -8,10 +8,14 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
 class QAction;
 class TForm1;
 
 namespace cuemender {
+
+struct KeyGuideRow;
 
 class StandardShortcuts : public WindowFeature {
 public:
@@ -20,10 +24,12 @@ public:
     QAction* KeyboardAndWorkflow() const { return guide_; }
     // The page's text, with the menu as it is now.
     QString GuideText() const;
-    // As the menu item does.
+    // As the menu item does: the page in a box of its own, until it is closed.
     void ShowGuide();
 
 private:
+    std::vector<KeyGuideRow> MenuRows() const;
+
     TForm1& window_;
     QAction* guide_;
     QObject context_;

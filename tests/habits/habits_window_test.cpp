@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 
 using Habits = WindowTest;
 using cuemender::test::MakeVideoFixture;
@@ -45,6 +47,24 @@ void Press(TForm1& form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
     QWidget* to = form.focusWidget() != nullptr ? form.focusWidget() : &form;
     QTest::keyClick(to, key, modifiers);
 }
+
+// Closes the next modal box once it is shown, keeping its title and the text of its page.
+struct ModalCloser {
+    QString title;
+    QString text;
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr)
+                return;
+            title = box->windowTitle();
+            if (auto* page = box->findChild<QTextBrowser*>())
+                text = page->toPlainText();
+            box->close();
+        });
+    }
+};
 
 bool HintShown(TForm1& form)
 {
@@ -95,8 +115,11 @@ TEST_F(Habits, EachStandardKeyReachesItsCommand)
         {"Keyboard and Workflow", Qt::Key_F1, Qt::NoModifier,
          form->Feature<cuemender::StandardShortcuts>()->KeyboardAndWorkflow()},
     };
+    ModalCloser guide;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.key == Qt::Key_F1)
+            guide.Arm();
         EXPECT_EQ(c.action->shortcut(), QKeySequence(c.key | c.modifiers));  // shown in the menu
         QSignalSpy triggered(c.action, &QAction::triggered);
         openAnswers.push_back(std::nullopt);  // the open dialogs are cancelled
@@ -108,7 +131,7 @@ TEST_F(Habits, EachStandardKeyReachesItsCommand)
     }
     EXPECT_EQ(openShown.size(), 3u);  // the first open, then Ctrl+O and Ctrl+Shift+O
     EXPECT_EQ(saveShown.size(), 1u);
-    ASSERT_EQ(messages.size(), 1u);  // the key guide
+    EXPECT_EQ(guide.title, "Keyboard and Workflow");
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
 }
 
@@ -151,14 +174,20 @@ TEST_F(Habits, TheKeyMapStillActsWithTheShortcutsLive)
 
 TEST_F(Habits, TheKeyGuideListsTheKeyMapAndTheMenu)
 {
-    form->Feature<cuemender::StandardShortcuts>()->KeyboardAndWorkflow()->trigger();
-    ASSERT_EQ(messages.size(), 1u);
-    const QString& text = messages[0];
+    auto* shortcuts = form->Feature<cuemender::StandardShortcuts>();
+    const QString text = shortcuts->GuideText();
     for (const char* row : {"Ctrl+O\tFile > Open Subtitle\n", "Ctrl+Shift+O\tFile > Open Video\n",
                             "Ctrl+S\tFile > Save\n", "Ctrl+Shift+S\tFile > Save as...\n", "Ctrl+Q\tFile > Exit\n",
                             "Ctrl+Z\tEdit > Undo Conversion\n", "Ctrl+G\tTools > Suggest Sync Points\n",
                             "F1\tHelp > Keyboard and Workflow...\n", "\tHelp > About\n", "Up, Down\t", "Escape\t"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(row))) << row;
+
+    // The box shows the same rows as a table.
+    ModalCloser box;
+    box.Arm();
+    shortcuts->KeyboardAndWorkflow()->trigger();
+    for (const char* cell : {"Ctrl+Shift+O", "File > Open Video", "Shift+Left, Shift+Right", "Escape", "Help > About"})
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8(cell))) << cell << "\n" << box.text.toStdString();
 }
 
 TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
