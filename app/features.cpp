@@ -2,10 +2,15 @@
 // feature is one more line here.
 #include "app/main.h"
 
+#include "app/empty_hint.h"
 #include "app/file_opening.h"
 #include "app/video_sound.h"
+#include "app/save_defaults.h"
+#include "app/standard_shortcuts.h"
+#include "app/window_title.h"
 #include "resync/history_menu.h"
 #include "resync/suggest_feature.h"
+#include "resync/suggest_key.h"
 #include "subtitle/encoding_menu.h"
 #include "video/overlay_feature.h"
 #include "video/sound_strip_feature.h"
@@ -20,4 +25,9 @@ void TForm1::CreateFeatures()
     Features.push_back(std::make_unique<HistoryMenu>(*this));
     Features.push_back(std::make_unique<EncodingMenu>(*this));
     Features.push_back(std::make_unique<FileOpening>(*this));
+    Features.push_back(std::make_unique<StandardShortcuts>(*this));
+    Features.push_back(std::make_unique<SaveDefaults>(*this));
+    Features.push_back(std::make_unique<EmptyWindowHint>(*this));
+    Features.push_back(std::make_unique<TitleFeature>(*this));
+    Features.push_back(std::make_unique<SuggestKey>(*this));
 }

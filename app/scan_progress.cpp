@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QProgressDialog>
 
 #include <memory>
@@ -13,6 +14,16 @@ namespace {
 
 constexpr qint64 kShowAfterMilliseconds = 500;
 constexpr int kSteps = 1000;
+// Room in the title bar besides the title: the window manager's icon and buttons.
+constexpr int kTitleBarRoom = 160;
+
+// A width at which the window manager shows the whole title: title bars often use a larger,
+// bolder font than the dialog, so a third is added to the title's width in the dialog's font.
+int TitleWidth(const QWidget& dialog, const QString& title)
+{
+    const int text = QFontMetrics(dialog.font()).horizontalAdvance(title);
+    return text + text / 3 + kTitleBarRoom;
+}
 
 struct DialogState {
     QString fileName;
@@ -42,6 +53,7 @@ std::function<bool(double)> MakeScanProgressDialog(const QString& fileName, cons
                 QProgressDialog::tr("Reading %1...").arg(QFileInfo(state->fileName).fileName()),
                 QProgressDialog::tr("Cancel"), 0, kSteps, QApplication::activeWindow());
             state->dialog->setWindowTitle(state->title);
+            state->dialog->setMinimumWidth(TitleWidth(*state->dialog, state->title));
             state->dialog->setWindowModality(Qt::ApplicationModal);
             state->dialog->setMinimumDuration(0);
             state->dialog->show();

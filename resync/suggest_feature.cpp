@@ -5,6 +5,7 @@
 #include "app/video_sound.h"
 #include "common/error.h"
 #include "media/media_player.h"
+#include "resync/suggest_reason.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 #include "subtitle/microdvd.h"
@@ -33,6 +34,7 @@ SuggestFeature::SuggestFeature(TForm1& window) : window_(window)
     window.SuggestSyncPoints1 = window.Tools1->addAction(QStringLiteral("Suggest Sync Points"));
     window.SuggestSyncPoints1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     window.SuggestSyncPoints1->setEnabled(false);
+    ShowWhy({});
     QObject::connect(window.SuggestSyncPoints1, &QAction::triggered, &context_,
                      [this] { toolkit::Guard([this] { Suggest(); }); });
     window.SubtitleDoc.AddListener(this);
@@ -48,6 +50,13 @@ SuggestFeature::~SuggestFeature()
 void SuggestFeature::VideoClosed()
 {
     window_.SuggestSyncPoints1->setEnabled(false);  // until a video with sound is open
+    ShowWhy({window_.SubtitleDoc.LineCount() > 0, false, false});
+}
+
+void SuggestFeature::ShowWhy(const SuggestNeeds& needs)
+{
+    // The tooltip says why the command is greyed; SuggestKey shows it when the key is pressed.
+    window_.SuggestSyncPoints1->setToolTip(QString::fromStdString(SuggestUnavailableReason(needs)));
 }
 
 void SuggestFeature::CommandChanged()
@@ -57,6 +66,7 @@ void SuggestFeature::CommandChanged()
     const VideoSound* sound = window_.Feature<VideoSound>();
     window_.SuggestSyncPoints1->setEnabled(window_.SubtitleDoc.LineCount() > 0 && videoOpen && sound != nullptr &&
                                            sound->HasSound());
+    ShowWhy({window_.SubtitleDoc.LineCount() > 0, videoOpen, sound != nullptr && sound->HasSound()});
 }
 
 void SuggestFeature::Suggest()

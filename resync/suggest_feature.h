@@ -16,6 +16,8 @@ class TForm1;
 
 namespace cuemender {
 
+struct SuggestNeeds;
+
 class SuggestFeature : public WindowFeature, private SubtitleDocument::Listener {
 public:
     explicit SuggestFeature(TForm1& window);
@@ -29,6 +31,7 @@ private:
     void VideoClosed() override;
     void DocumentLoaded() override { CommandChanged(); }
     void CommandChanged();
+    void ShowWhy(const SuggestNeeds& needs);
 
     TForm1& window_;
     QObject context_;

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "media/media_player.h"
+#include "resync/conversion_details.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
@@ -81,8 +82,9 @@ void TForm1::ReturnToFirstPoint()
 
 void TForm1::ConfirmConversion()
 {
-    const toolkit::Answer answer =
-        toolkit::AskYesNo(QStringLiteral("Confirm"), QStringLiteral("Convert Subtitle Using Selected Points?"));
+    const toolkit::Answer answer = toolkit::AskYesNo(QStringLiteral("Confirm"),
+                                                     QStringLiteral("Convert Subtitle Using Selected Points?"),
+                                                     cuemender::ConversionDetails(*this));
     if (answer != toolkit::Answer::Yes)
         return;
     // The view is hidden while every line is rewritten, and shown again whatever happens.

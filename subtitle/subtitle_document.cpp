@@ -72,6 +72,14 @@ void SubtitleDocument::Save(const std::string& path) const
         WriteSubtitleBytes(path, JoinLines(subRip_));
     else
         WriteSubtitleFile(path, text_);
+    TellSaved(path);
+}
+
+void SubtitleDocument::TellSaved(const std::string& path) const
+{
+    const std::vector<Listener*> listeners = listeners_;
+    for (Listener* listener : listeners)
+        listener->Saved(path);
 }
 
 void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
@@ -85,6 +93,7 @@ void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
                                   : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
     WriteSubtitleBytes(path, bytes);
     SetBytes(bytes, format, path, Encoding() == DetectedEncoding() ? std::string() : Encoding());
+    TellSaved(path);
 }
 
 void SubtitleDocument::Clear()

@@ -32,6 +32,7 @@ public:
         virtual void LinesChanged() {}     // lines replaced (a conversion, an undo, a redo)
         virtual void EncodingChanged() {}  // the encoding the lines are shown in
         virtual void HistoryChanged() {}   // what can be undone or redone
+        virtual void Saved(const std::string& /*path*/) {}  // the lines were written to this file
 
     protected:
         ~Listener() = default;
@@ -101,6 +102,7 @@ public:
 private:
     // `encoding`: the one to show, "" for the detected one.
     void SetBytes(std::string_view bytes, SubtitleFormat format, std::string path, const std::string& encoding);
+    void TellSaved(const std::string& path) const;
     void SwapLines(std::vector<std::string>& lines);
     void SwapContent(std::vector<std::string>& content);
     template <class Event>

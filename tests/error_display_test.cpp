@@ -26,10 +26,12 @@ using ErrorDisplay = WindowTest;
 
 TEST_F(ErrorDisplay, AnErrorInAMenuCommandReachesTheBoxAndTheProgramGoesOn)
 {
-    form->Save1->trigger();  // nothing loaded yet: the empty name cannot be created
+    saveAnswers.push_back(QString());
+    form->Saveas1->trigger();  // the empty name cannot be created
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Cannot create file ");
-    form->Save1->trigger();
+    saveAnswers.push_back(QString());
+    form->Saveas1->trigger();
     EXPECT_EQ(errors.size(), 2u);
 }
 

@@ -69,8 +69,8 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
     for (auto* edit : {form->FirstSubFrame, form->FirstWantFrame, form->LastSubFrame, form->LastWantFrame})
         EXPECT_FALSE(edit->focusPolicy() & Qt::TabFocus);
 
-    // The File and Help menus hold exactly their items, enabled and without shortcuts; the menus
-    // added since sit between them.
+    // The File and Help menus hold exactly their items, each with its standard key, Save greyed
+    // while nothing is open; the menus added since sit between them.
     QStringList top;
     for (QAction* action : form->MainMenu->actions())
         top << action->text();
@@ -81,13 +81,13 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
     for (QMenu* part : {form->File1, form->Help1}) {
         menu << part->title();
         for (QAction* item : part->actions()) {
-            menu << item->text();
-            EXPECT_TRUE(item->isEnabled());
-            EXPECT_TRUE(item->shortcut().isEmpty());
+            menu << item->text() + " " + item->shortcut().toString();
+            EXPECT_EQ(item->isEnabled(), item != form->Save1);
         }
     }
-    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle", "Open &Video", "&Save", "Save &as...", "&Exit",
-                                 "&Help", "&About"}));
+    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "&Save Ctrl+S",
+                                 "Save &as... Ctrl+Shift+S", "&Exit Ctrl+Q", "&Help", "&Keyboard and Workflow... F1",
+                                 "&About "}));
 }
 
 TEST_F(MainWindow, GrowsByItsAnchorsAndNeverShrinksBelowItsDesignSize)

@@ -33,7 +33,11 @@ void WindowTest::SetUp()
         openShown.push_back(d);
         return NextAnswer(openAnswers, "open dialog");
     };
-    script_.save = [this](const toolkit::SaveDialog&) { return NextAnswer(saveAnswers, "save dialog"); };
+    script_.save = [this](const toolkit::SaveDialog& d) {
+        saveShown.push_back(d);
+        return NextAnswer(saveAnswers, "save dialog");
+    };
+    script_.confirmDetails = [this](const QString& details) { confirmDetailsShown.push_back(details); };
     script_.confirm = [this](const QString& caption, const QString& text) {
         EXPECT_EQ(caption, "Confirm");
         confirmShown.push_back(text);

@@ -40,6 +40,8 @@ protected:
     std::deque<toolkit::Answer> confirmAnswers;
     std::vector<toolkit::OpenDialog> openShown;
     std::vector<QString> confirmShown;
+    std::vector<QString> confirmDetailsShown;  // the text under each question that has one
+    std::vector<toolkit::SaveDialog> saveShown;
     std::vector<QString> errors;  // texts of the error boxes, as shown
     std::vector<QString> messages;  // texts of the information boxes, as shown
 

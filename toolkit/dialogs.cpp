@@ -69,6 +69,17 @@ bool OpenDialog::Execute(QWidget* parent)
     return Answered(Run(dialog), FileName);
 }
 
+QString WithDefaultExtension(const QString& name, const QString& ext)
+{
+    if (ext.isEmpty() || name.isEmpty() || name.endsWith(u'/'))
+        return name;
+    const QString fileName = name.mid(name.lastIndexOf(u'/') + 1);
+    // A leading dot names a hidden file, not an extension.
+    if (fileName.lastIndexOf(u'.') > 0)
+        return name;
+    return name + u'.' + ext;
+}
+
 bool SaveDialog::Execute(QWidget* parent)
 {
     if (g_script != nullptr && g_script->save)
@@ -76,17 +87,38 @@ bool SaveDialog::Execute(QWidget* parent)
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!Filter.isEmpty()) {
+        const QStringList filters = QtNameFilters(Filter);
+        dialog.setNameFilters(filters);
+        if (FilterIndex >= 1 && FilterIndex <= filters.size())
+            dialog.selectNameFilter(filters[FilterIndex - 1]);
+    }
+    // The dialog adds the extension itself, so that it asks before replacing the file so named.
+    dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    return Answered(Run(dialog), FileName);
+    std::optional<QString> chosen = Run(dialog);
+    if (chosen)
+        chosen = WithDefaultExtension(*chosen, DefaultExt);
+    return Answered(chosen, FileName);
 }
 
 Answer AskYesNo(const QString& caption, const QString& text)
 {
-    if (g_script != nullptr && g_script->confirm)
+    return AskYesNo(caption, text, QString());
+}
+
+Answer AskYesNo(const QString& caption, const QString& text, const QString& details)
+{
+    if (g_script != nullptr && g_script->confirm) {
+        if (!details.isEmpty() && g_script->confirmDetails)
+            g_script->confirmDetails(details);
         return g_script->confirm(caption, text);
+    }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setInformativeText(details);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

@@ -23,17 +23,27 @@ struct OpenDialog {
     bool Execute(QWidget* parent);  // true when the user confirmed a file (then in FileName)
 };
 
-// A save dialog: no filter, the system's title, no default extension; asks before replacing.
+// A save dialog with the system's title; asks before replacing. Without a filter it shows every
+// file. A name typed without an extension gets DefaultExt (when set) from the real dialog; a
+// DialogScript answers for the whole dialog, so its name is taken as given.
 struct SaveDialog {
     QString FileName;
+    QString Filter;  // as OpenDialog's
+    int FilterIndex = 1;
+    QString DefaultExt;  // without the dot, e.g. "sub"
 
     bool Execute(QWidget* parent);
 };
+
+// `name` with ".ext" added when its file name has no extension (and `ext` is not empty).
+QString WithDefaultExtension(const QString& name, const QString& ext);
 
 enum class Answer { Yes, No, Closed };
 
 // "Confirm"-style question with &Yes (default) and &No (cancel), centred on the screen.
 Answer AskYesNo(const QString& caption, const QString& text);
+// The same with more text under the question (none when empty).
+Answer AskYesNo(const QString& caption, const QString& text, const QString& details);
 
 // A box with the stop icon and one OK button.
 void ShowErrorBox(const QString& caption, const QString& text);
@@ -48,6 +58,8 @@ struct DialogScript {
     std::function<std::optional<QString>(const OpenDialog&)> open;
     std::function<std::optional<QString>(const SaveDialog&)> save;
     std::function<Answer(const QString& caption, const QString& text)> confirm;
+    // The text under a question, told just before `confirm` is asked (when the question has one).
+    std::function<void(const QString& details)> confirmDetails;
     std::function<void(const QString& caption, const QString& text)> error;
     std::function<void(const QString& caption, const QString& text)> message;
 };

@@ -1,0 +1,30 @@
+#pragma once
+// A hint in the empty window: what to open, that files can be dropped there, and that Ctrl+G finds
+// the sync points. Shown in the video box while neither a subtitle nor a video is open.
+
+#include "app/window_events.h"
+#include "subtitle/subtitle_document.h"
+
+class QLabel;
+class TForm1;
+
+namespace cuemender {
+
+class EmptyWindowHint : public WindowFeature, private SubtitleDocument::Listener {
+public:
+    explicit EmptyWindowHint(TForm1& window);
+    ~EmptyWindowHint() override;
+
+    QLabel* Label() const { return label_; }
+
+private:
+    void VideoOpened() override { Show(); }
+    void VideoClosed() override { Show(); }
+    void DocumentLoaded() override { Show(); }
+    void Show();
+
+    TForm1& window_;
+    QLabel* label_;  // owned by the video box
+};
+
+}  // namespace cuemender

@@ -1,0 +1,23 @@
+#pragma once
+// What File > Save and Save as offer: Save is greyed while no subtitle is open; Save as proposes
+// the open file's name, lists MicroDVD files first and adds ".sub" to a name without extension.
+
+#include "app/window_events.h"
+#include "subtitle/subtitle_document.h"
+
+class TForm1;
+
+namespace cuemender {
+
+class SaveDefaults : public WindowFeature, private SubtitleDocument::Listener {
+public:
+    explicit SaveDefaults(TForm1& window);
+    ~SaveDefaults() override;
+
+private:
+    void DocumentLoaded() override;
+
+    TForm1& window_;
+};
+
+}  // namespace cuemender

@@ -1,0 +1,41 @@
+#pragma once
+// The window's title names the open subtitle and video, the subtitle marked with "*" while its
+// conversion is not saved to its own file, and the program's version as --version prints it:
+// "*film.sub — film.mkv — Cuemender 0.1.1.1". With nothing open it is the window's own caption.
+
+#include "app/window_events.h"
+#include "subtitle/subtitle_document.h"
+
+#include <string>
+
+class TForm1;
+
+namespace cuemender {
+
+// The caption with nothing open.
+inline constexpr const char* kEmptyWindowTitle = "Cuemender 0.1alpha";
+
+// The title for these files (empty paths when not open); `version` as --version prints it.
+std::string WindowTitle(const std::string& subtitlePath, const std::string& videoPath, bool unsaved,
+                        const std::string& version);
+
+class TitleFeature : public WindowFeature, private SubtitleDocument::Listener {
+public:
+    explicit TitleFeature(TForm1& window);
+    ~TitleFeature() override;
+
+    bool Unsaved() const { return unsaved_; }
+
+private:
+    void VideoOpened() override { Show(); }
+    void VideoClosed() override { Show(); }
+    void DocumentLoaded() override;
+    void LinesChanged() override;
+    void Saved(const std::string& path) override;
+    void Show();
+
+    TForm1& window_;
+    bool unsaved_ = false;
+};
+
+}  // namespace cuemender

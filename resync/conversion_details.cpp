@@ -1,0 +1,30 @@
+#include "resync/conversion_details.h"
+
+#include "app/main.h"
+#include "common/error.h"
+#include "media/media_player.h"
+#include "resync/conversion_summary.h"
+
+namespace cuemender {
+
+QString ConversionDetails(const TForm1& window)
+{
+    ConversionPoints points;
+    try {
+        points = {window.FrameField(window.FirstSubFrame), window.FrameField(window.FirstWantFrame),
+                  window.FrameField(window.LastSubFrame), window.FrameField(window.LastWantFrame)};
+    } catch (const Error&) {
+        return {};
+    }
+    std::optional<int32_t> lowest;
+    try {
+        const FrameMap map = MakeFrameMap(points.firstWant, points.lastWant, points.firstSub, points.lastSub);
+        lowest = LowestMappedFrame(window.SubtitleDoc.Text().lines, map);
+    } catch (const Error&) {
+        // Points that define no map: the description says so.
+    }
+    const double rate = window.VideoChosen() ? window.VideoPlayer->FrameRate() : 0;
+    return QString::fromStdString(DescribeConversion(points, rate, lowest));
+}
+
+}  // namespace cuemender
