@@ -12,12 +12,15 @@
 #include "resync/suggest_feature.h"
 #include "resync/suggest_key.h"
 #include "subtitle/encoding_menu.h"
+#include "subtitle/unreadable_warning.h"
+#include "subtitle/video_timing_feature.h"
 #include "video/overlay_feature.h"
 #include "video/sound_strip_feature.h"
 
 void TForm1::CreateFeatures()
 {
     using namespace cuemender;
+    Features.push_back(std::make_unique<VideoTimingFeature>(*this));
     Features.push_back(std::make_unique<VideoSound>(*this));
     Features.push_back(std::make_unique<OverlayFeature>(*this));
     Features.push_back(std::make_unique<SoundStripFeature>(*this));
@@ -30,4 +33,5 @@ void TForm1::CreateFeatures()
     Features.push_back(std::make_unique<EmptyWindowHint>(*this));
     Features.push_back(std::make_unique<TitleFeature>(*this));
     Features.push_back(std::make_unique<SuggestKey>(*this));
+    Features.push_back(std::make_unique<UnreadableWarning>(*this));
 }

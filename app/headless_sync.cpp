@@ -5,11 +5,14 @@
 #include "media/media_player.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
+#include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
+#include "subtitle/frame_timing.h"
 #include "subtitle/subtitle_document.h"
+#include "subtitle/subtitle_format.h"
 #include "subtitle/unreadable_subtitle.h"
 
 #include <QFile>
@@ -33,6 +36,18 @@ std::string LocalPath(const QString& path)
 struct VideoTiming {
     double frameRate = 0;
     std::vector<double> frameTimes;
+    double origin = 0;  // frame 0 on the file's clock
+
+    // The frames as a SubRip file's times are placed on them.
+    cuemender::FrameTiming Frames() const
+    {
+        if (frameRate > 0)
+            return cuemender::FrameTiming::Constant(frameRate);
+        std::vector<double> starts(frameTimes);
+        for (double& start : starts)
+            start -= origin;
+        return cuemender::FrameTiming::FromFrameTimes(std::move(starts));
+    }
 };
 
 VideoTiming ReadVideoTiming(const QString& path)
@@ -45,6 +60,7 @@ VideoTiming ReadVideoTiming(const QString& path)
     timing.frameRate = player.FrameRate();
     const int32_t frames = player.Length();
     const double origin = player.FirstFrameSeconds();
+    timing.origin = origin;
     timing.frameTimes.resize(static_cast<size_t>(std::max(frames, 0)));
     for (int32_t i = 0; i < frames; ++i)
         timing.frameTimes[static_cast<size_t>(i)] = origin + player.FrameTime(i);
@@ -54,8 +70,7 @@ VideoTiming ReadVideoTiming(const QString& path)
 // The speech of the video's whole sound track.
 cuemender::SpeechTrack ReadSpeechOfVideo(const std::string& path)
 {
-    cuemender::media::AnalysisAudio audio(path, cuemender::kSpeechSampleRate, 1);
-    return cuemender::DetectSpeech<cuemender::media::AudioBlock>(audio, [](double) { return true; });
+    return *cuemender::ReadSpeechOfFile(path, [](double) { return true; });
 }
 
 // A sync point as the window holds it: the line's index in the document and the wanted frame.
@@ -65,12 +80,15 @@ struct Point {
 };
 
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
-// fields of the points' lines, the frame-rate line takes the video's rate (when known).
-std::vector<std::string> ConvertLines(const std::vector<std::string>& lines, Point first, Point last,
-                                      double videoRate)
+// fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
+// file's times go through the same points at its frame timing.
+std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point first, Point last, double videoRate)
 {
+    const std::vector<std::string>& lines = document.Text().lines;
     const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
     const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
+    if (document.Format() == cuemender::SubtitleFormat::SubRip)
+        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0);
     const cuemender::FrameMap map = cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
     const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
     return cuemender::ConvertMicroDvdLines(lines, map, rate);
@@ -85,8 +103,10 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
 
 void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate, const QString& output)
 {
-    document.ApplyConversion(ConvertLines(document.Text().lines, first, last, videoRate));
-    document.Save(LocalPath(output));
+    document.ApplyConversion(ConvertLines(document, first, last, videoRate));
+    // The output's name says its format (".srt": SubRip), as Save As writes it.
+    const std::string path = LocalPath(output);
+    document.SaveAs(path, cuemender::FormatForOutputPath(path));
 }
 
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -95,6 +115,7 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     LoadSubtitle(document, commandLine.files.at(0), err);
     const QString& video = commandLine.files.at(1);
     const VideoTiming timing = ReadVideoTiming(video);
+    document.SetFrameTiming(timing.Frames());
     const cuemender::SpeechTrack track = ReadSpeechOfVideo(LocalPath(video));
     const cuemender::SyncSuggestion suggestion =
         cuemender::SuggestSyncPoints(document.Text().lines, track, timing.frameTimes);
@@ -123,7 +144,12 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
             return kUsageErrorExit;
         }
     }
-    const double videoRate = commandLine.files.size() > 1 ? ReadVideoTiming(commandLine.files.at(1)).frameRate : 0;
+    double videoRate = 0;
+    if (commandLine.files.size() > 1) {
+        const VideoTiming timing = ReadVideoTiming(commandLine.files.at(1));
+        videoRate = timing.frameRate;
+        document.SetFrameTiming(timing.Frames());
+    }
     ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
                    {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
     return 0;

@@ -152,6 +152,8 @@ public:
     // Whether FormKeyDown acts on this key (such a key is consumed).
     bool KeyMapActsOn(int key) const;
     bool VideoChosen() const;
+    // The frame whose picture the video shows (the last one once past it); -1 without a picture.
+    int32_t ShownFrame() const;
     // Places every control for the client area's size (the features told on the way).
     void LayoutControls();
 

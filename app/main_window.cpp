@@ -17,6 +17,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 
 using namespace toolkit;
@@ -168,7 +170,8 @@ void TForm1::CreateMenu()
     About1 = Help1->addAction(QStringLiteral("&About"));
 
     OpenDialog1.Filter =
-        QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") + VideoFilePatterns().join(QLatin1Char(';'));
+        QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") + VideoFilePatterns().join(QLatin1Char(';')) +
+        QStringLiteral("|SubRip Files|*.srt");
 }
 
 void TForm1::WireEvents()
@@ -193,7 +196,8 @@ void TForm1::WireEvents()
     VideoPlayer->OnNotify = guarded(&TForm1::VideoPlayerNotify);
     VideoPlayer->OnNotifyError = [](const std::exception& e) { ShowError(e); };
     VideoPlayer->SetOverlay([this](QPainter& painter, const QRect& picture, int32_t frame) {
-        Events.PictureShown(painter, picture, frame);
+        // Past the last frame the last picture stays: features name the frame shown.
+        Events.PictureShown(painter, picture, std::min(frame, std::max(VideoPlayer->Length() - 1, 0)));
     });
 
     centralWidget()->installEventFilter(this);

@@ -8,7 +8,7 @@ namespace cuemender {
 
 SaveDefaults::SaveDefaults(TForm1& window) : window_(window)
 {
-    window.SaveDialog1.Filter = QStringLiteral("MDVD Sub Files|*.sub|All|*.*");
+    window.SaveDialog1.Filter = QStringLiteral("MDVD Sub Files|*.sub|SubRip Files|*.srt|All|*.*");
     window.SaveDialog1.FilterIndex = 1;
     window.SaveDialog1.DefaultExt = QStringLiteral("sub");
     window.SubtitleDoc.AddListener(this);
@@ -26,6 +26,10 @@ void SaveDefaults::DocumentLoaded()
     window_.Save1->setEnabled(!path.isEmpty());
     if (!path.isEmpty())
         window_.SaveDialog1.FileName = path;
+    // The file's own format first; a name without an extension takes its extension.
+    const bool subRip = window_.SubtitleDoc.Format() == SubtitleFormat::SubRip;
+    window_.SaveDialog1.FilterIndex = subRip ? 2 : 1;
+    window_.SaveDialog1.DefaultExt = subRip ? QStringLiteral("srt") : QStringLiteral("sub");
 }
 
 }  // namespace cuemender

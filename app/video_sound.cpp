@@ -4,6 +4,7 @@
 #include "app/main.h"
 #include "common/error.h"
 #include "media/analysis_audio.h"
+#include "speech/speech_reader.h"
 #include "media/media_player.h"
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
@@ -13,20 +14,6 @@
 #include <chrono>
 
 namespace cuemender {
-
-namespace {
-
-bool OpensSound(const std::string& path)
-{
-    try {
-        media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-}  // namespace
 
 VideoSound::VideoSound(TForm1& window) : window_(window)
 {
@@ -45,7 +32,7 @@ void VideoSound::VideoOpened()
     const QString path = window_.VideoPlayer->FileName();
     // Whether there is sound at all is known before the window goes on (opening the track only).
     const std::optional<bool> sound = RunInBackground(
-        path, QStringLiteral("Opening video"), [file = path.toStdString()](const WorkProgress&) { return OpensSound(file); });
+        path, QStringLiteral("Opening video"), [file = path.toStdString()](const WorkProgress&) { return cuemender::HasSound(file); });
     hasSound_ = sound.value_or(false);
     path_ = path;
     if (hasSound_)
@@ -58,16 +45,19 @@ void VideoSound::Start(const QString& path)
     pass_ = std::make_shared<Pass>();
     worker_ = std::thread([pass = pass_, envelope = envelope_, file = path.toStdString(), this] {
         try {
-            media::AnalysisAudio audio(file, kSpeechSampleRate, 1);
-            const double duration = audio.DurationSeconds();
-            EnvelopeFeed feed(audio, *envelope);
-            SpeechTrack track = DetectSpeech<media::AudioBlock>(feed, [&](double seconds) {
-                if (duration > 0)
-                    pass->done = std::min(seconds / duration, 1.0);
-                return !pass->cancel.load();
-            });
-            if (!pass->cancel)
+            // One pass: the blocks build the envelope as the detector reads them.
+            std::optional<SpeechTrack> track = ReadSpeechOfFile(
+                file, [&](double fraction) {
+                    pass->done = fraction;
+                    return !pass->cancel.load();
+                },
+                [&](const media::AudioBlock& block) {
+                    envelope->Append(block.start, std::span<const float>(block.samples));
+                });
+            if (track && !pass->cancel) {
+                envelope->MarkComplete();
                 pass->speech = std::move(track);
+            }
         } catch (...) {
             pass->error = std::current_exception();
         }

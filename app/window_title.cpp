@@ -18,7 +18,7 @@ std::string FileName(const std::string& path)
 }  // namespace
 
 std::string WindowTitle(const std::string& subtitlePath, const std::string& videoPath, bool unsaved,
-                        const std::string& version)
+                        const std::string& version, const std::string& subtitleNote)
 {
     if (subtitlePath.empty() && videoPath.empty())
         return kEmptyWindowTitle;
@@ -26,7 +26,7 @@ std::string WindowTitle(const std::string& subtitlePath, const std::string& vide
     const std::string dash = " \u2014 ";
     std::string title;
     if (!subtitlePath.empty())
-        title += (unsaved ? "*" : "") + FileName(subtitlePath) + dash;
+        title += (unsaved ? "*" : "") + FileName(subtitlePath) + (subtitleNote.empty() ? "" : " (" + subtitleNote + ")") + dash;
     if (!videoPath.empty())
         title += FileName(videoPath) + dash;
     return title + (version.empty() ? "Cuemender" : "Cuemender " + version);
@@ -51,8 +51,9 @@ void TitleFeature::DocumentLoaded()
     Show();
 }
 
-void TitleFeature::LinesChanged()
+void TitleFeature::HistoryChanged()
 {
+    // A conversion, an undo or a redo; lines only placed anew on another video's frames are not.
     unsaved_ = true;
     Show();
 }
@@ -68,9 +69,13 @@ void TitleFeature::Saved(const std::string& path)
 void TitleFeature::Show()
 {
     const QString video = window_.VideoChosen() ? window_.VideoPlayer->FileName() : QString();
-    window_.setWindowTitle(QString::fromStdString(WindowTitle(window_.SubtitleDoc.Path(), video.toStdString(),
-                                                              unsaved_,
-                                                              QCoreApplication::applicationVersion().toStdString())));
+    // A SubRip file shown without a video counts 25 frames a second, and says so.
+    const SubtitleDocument& document = window_.SubtitleDoc;
+    const std::string note =
+        document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed() ? "SubRip, 25 fps assumed" : "";
+    window_.setWindowTitle(QString::fromStdString(WindowTitle(document.Path(), video.toStdString(), unsaved_,
+                                                              QCoreApplication::applicationVersion().toStdString(),
+                                                              note)));
 }
 
 }  // namespace cuemender

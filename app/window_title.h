@@ -16,8 +16,9 @@ namespace cuemender {
 inline constexpr const char* kEmptyWindowTitle = "Cuemender 0.1alpha";
 
 // The title for these files (empty paths when not open); `version` as --version prints it.
+// `subtitleNote`, when not empty, follows the subtitle's name in brackets.
 std::string WindowTitle(const std::string& subtitlePath, const std::string& videoPath, bool unsaved,
-                        const std::string& version);
+                        const std::string& version, const std::string& subtitleNote = {});
 
 class TitleFeature : public WindowFeature, private SubtitleDocument::Listener {
 public:
@@ -30,7 +31,7 @@ private:
     void VideoOpened() override { Show(); }
     void VideoClosed() override { Show(); }
     void DocumentLoaded() override;
-    void LinesChanged() override;
+    void HistoryChanged() override;
     void Saved(const std::string& path) override;
     void Show();
 

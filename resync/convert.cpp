@@ -47,6 +47,12 @@ void TForm1::ConvertSubtitle()
     const std::vector<std::string>& lines = SubtitleDoc.Text().lines;
     if (lines.empty())
         return;
+    if (SubtitleDoc.Format() == cuemender::SubtitleFormat::SubRip) {
+        // Times, not frames: every cue's start and end through the same two points.
+        SubtitleDoc.ApplyConversion(QuotingTheSubtitle(
+            *SubtitleEdit, [&] { return cuemender::ConvertDocumentContent(SubtitleDoc, W1, W2, S1, S2, 0); }));
+        return;
+    }
     // The video's rate is asked for only where a frame-rate line takes it.
     const double videoRate = cuemender::IsFrameRateLine(0, lines.front()) ? VideoPlayer->FrameRate() : 0;
     SubtitleDoc.ApplyConversion(QuotingTheSubtitle(

@@ -88,11 +88,11 @@ void SuggestFeature::Suggest()
         frameTimes[static_cast<size_t>(i)] = origin + player->FrameTime(i);
     const std::optional<SyncSuggestion> fitted = RunInBackground(
         player->FileName(), QStringLiteral("Fitting the lines"),
-        [lines = window_.SubtitleDoc.Text().lines, &track = *track, &frameTimes](const WorkProgress&) {
-            return SuggestSyncPoints(lines, track, frameTimes);
+        [lines = window_.SubtitleDoc.Text().lines, &track = *track, &frameTimes](const WorkProgress& progress) {
+            return SuggestSyncPoints(lines, track, frameTimes, progress);
         });
-    if (!fitted)
-        return;
+    if (!fitted || fitted->cancelled)
+        return;  // cancelled: nothing changes
     const SyncSuggestion& suggestion = *fitted;
 
     if (suggestion.found) {

@@ -82,7 +82,7 @@ void SubtitleDocument::TellSaved(const std::string& path) const
         listener->Saved(path);
 }
 
-void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
+void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format) const
 {
     if (format == format_) {
         Save(path);
@@ -91,8 +91,8 @@ void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
     const std::string bytes = format == SubtitleFormat::SubRip
                                   ? MicroDvdToSubRip(text_, timing_)
                                   : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
+    // A copy in the other format: the document, and the file Save writes, stay as they were.
     WriteSubtitleBytes(path, bytes);
-    SetBytes(bytes, format, path, Encoding() == DetectedEncoding() ? std::string() : Encoding());
     TellSaved(path);
 }
 

@@ -53,11 +53,10 @@ public:
     // Throws as WriteSubtitleFile.
     void Save(const std::string& path) const;
     // Writes the file in `format`. In another format than its own the subtitle is converted at
-    // the frame timing (MicroDvdToSubRip, SubRipToMicroDvd) and, once written, the document holds
-    // what was written, as if read from `path`: its format and Path() change, the history starts
-    // anew, the encoding chosen stays. Throws as the conversion or WriteSubtitleFile, and then
-    // nothing has changed.
-    void SaveAs(const std::string& path, SubtitleFormat format);
+    // the frame timing (MicroDvdToSubRip, SubRipToMicroDvd) into a copy: the document, its format
+    // and Path() (what Save writes) stay as they were. Throws as the conversion or
+    // WriteSubtitleFile, and then nothing was written.
+    void SaveAs(const std::string& path, SubtitleFormat format) const;
     void Clear();
     // The file the lines were last read from; empty when none was.
     const std::string& Path() const { return path_; }

@@ -28,4 +28,23 @@ SubtitleFormat FormatForOutputPath(std::string_view path)
     return ext == ".srt" ? SubtitleFormat::SubRip : SubtitleFormat::MicroDvd;
 }
 
+SubtitleFormat FormatForSaveAs(std::string_view path, SubtitleFormat current)
+{
+    auto endsWith = [&](std::string_view extension) {
+        if (path.size() < extension.size())
+            return false;
+        const std::string_view tail = path.substr(path.size() - extension.size());
+        for (size_t i = 0; i < tail.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
+                return false;
+        }
+        return true;
+    };
+    if (endsWith(".srt"))
+        return SubtitleFormat::SubRip;
+    if (endsWith(".sub"))
+        return SubtitleFormat::MicroDvd;
+    return current;
+}
+
 }  // namespace cuemender

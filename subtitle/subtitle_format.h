@@ -19,4 +19,8 @@ SubtitleFormat DetectSubtitleFormat(std::string_view bytes);
 // The format a file of this name is written in: SubRip for ".srt" (any case), otherwise MicroDVD.
 SubtitleFormat FormatForOutputPath(std::string_view path);
 
+// The format Save As writes to `path`: SubRip for ".srt", MicroDVD for ".sub" (any case), and
+// `current`, the file's own, for any other name.
+SubtitleFormat FormatForSaveAs(std::string_view path, SubtitleFormat current);
+
 }  // namespace cuemender

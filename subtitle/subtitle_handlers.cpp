@@ -3,9 +3,11 @@
 #include "app/main.h"
 
 #include "subtitle/microdvd.h"
+#include "subtitle/subtitle_format.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
 
+#include <QFile>
 #include <QLabel>
 
 #include <algorithm>
@@ -83,6 +85,9 @@ void TForm1::Save1Click()
 
 void TForm1::Saveas1Click()
 {
-    if (SaveDialog1.Execute(this))
-        SubtitleEdit->SaveToFile(SaveDialog1.FileName);
+    if (!SaveDialog1.Execute(this))
+        return;
+    // The name says the format: ".srt" writes SubRip, ".sub" MicroDVD, anything else the file's own.
+    const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
+    SubtitleDoc.SaveAs(path, cuemender::FormatForSaveAs(path, SubtitleDoc.Format()));
 }

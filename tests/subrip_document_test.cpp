@@ -174,16 +174,21 @@ TEST_F(SubRipDocument, SaveAsTheOtherFormatAndBack)
     doc.SaveAs(srt, SubtitleFormat::SubRip);
     EXPECT_EQ(Slurp(srt), "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\ntwo\r\n\r\n"
                           "2\r\n00:00:04,000 --> 00:00:05,000\r\nthree\r\n\r\n");
+    // A copy: the document stays the MicroDVD file it was, which Save still writes.
+    EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(doc.Path(), sub);
+    doc.Load(srt);
+    doc.SetFrameTiming(FrameTiming::Constant(25));
     EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
-    EXPECT_EQ(doc.Path(), srt);
     EXPECT_EQ(doc.Text().lines, (std::vector<std::string>{"{25}{50}one|two", "{100}{125}three"}));
     const std::string back = (dir / "b.sub").string();
     doc.SaveAs(back, SubtitleFormat::MicroDvd);
     EXPECT_EQ(Slurp(back), "{25}{50}one|two\r\n{100}{125}three\r\n");
-    EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(doc.Format(), SubtitleFormat::SubRip);
     // The same format: written as Save writes, nothing else changes.
-    doc.SaveAs((dir / "c.sub").string(), SubtitleFormat::MicroDvd);
-    EXPECT_EQ(doc.Path(), back);
+    doc.SaveAs((dir / "c.srt").string(), SubtitleFormat::SubRip);
+    EXPECT_EQ(Slurp((dir / "c.srt").string()), Slurp(srt));
+    EXPECT_EQ(doc.Path(), srt);
     // A failed conversion writes nothing and changes nothing.
     doc.Load(File("neg.sub", "{-10}{5}x\r\n"));
     EXPECT_THROW(doc.SaveAs((dir / "neg.srt").string(), SubtitleFormat::SubRip), Error);

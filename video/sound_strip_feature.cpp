@@ -97,7 +97,7 @@ void SoundStripFeature::SpeechRead()
 {
     const VideoSound* sound = window_.Feature<VideoSound>();
     if (sound != nullptr && sound->Speech())
-        strip_->SetSpeech(sound->Speech()->voiced, 0);
+        strip_->SetSpeech(sound->Speech()->voiced, sound->Speech()->origin);
 }
 
 void SoundStripFeature::PictureShown(QPainter&, const QRect&, int32_t frame)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 
+#include <algorithm>
 #include <cstdlib>
 
 void TForm1::OpenVidClick()
@@ -69,7 +70,9 @@ void TForm1::VideoPlayerNotify()
     if (VideoPlayer->Mode() == cuemender::MediaMode::NotReady)
         return;  // a late notification after the video was closed
     toolkit::Edit* field = FirstPoint->isEnabled() ? FirstWantFrame : LastWantFrame;
-    field->SetText(QString::fromStdString(cuemender::FormatFrameNumber(VideoPlayer->Position())));
+    // The frame whose picture is shown: past the last frame the video still shows the last one.
+    const int32_t shown = ShownFrame();
+    field->SetText(QString::fromStdString(cuemender::FormatFrameNumber(shown >= 0 ? shown : VideoPlayer->Position())));
     field->repaint();
     VideoPlayer->SetNotify(true);
 }
@@ -86,7 +89,21 @@ void TForm1::LastWantFrameChange()
 
 void TForm1::FollowWantedFrame(Point point)
 {
-    VideoTrackBar->SetPosition(FrameField(Controls(point).wantFrame));
+    toolkit::Edit* field = Controls(point).wantFrame;
+    const int32_t wanted = FrameField(field);
+    VideoTrackBar->SetPosition(wanted);
+    // A frame before the first or past the last (a key at either end of the video) names no
+    // picture: the field names the frame shown instead, as the counter does.
+    const int32_t shown = ShownFrame();
+    if (shown >= 0 && (wanted < 0 || wanted >= VideoPlayer->Length()))
+        field->SetText(QString::fromStdString(cuemender::FormatFrameNumber(shown)));
+}
+
+int32_t TForm1::ShownFrame() const
+{
+    if (!VideoChosen() || VideoPlayer->Mode() == cuemender::MediaMode::NotReady || !VideoPlayer->HasPicture())
+        return -1;
+    return std::clamp(VideoPlayer->Position(), 0, std::max(VideoPlayer->Length() - 1, 0));
 }
 
 void TForm1::TogglePlayback()

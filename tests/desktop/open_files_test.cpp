@@ -193,6 +193,7 @@ TEST_F(OpenFiles, TheVideoFilterListsEveryContainerThePlayerHandles)
 {
     EXPECT_EQ(form->OpenDialog1.Filter,
               "All|*.*|MDVD Sub Files|*.sub|Video Files|*.avi;*.mpg;*.mpeg;*.vob;*.mkv;*.webm;*.mp4;*.m4v;*.mov;"
-              "*.ts;*.m2ts;*.mts;*.ogv;*.wmv;*.asf;*.flv;*.3gp;*.divx");
-    EXPECT_EQ(toolkit::QtNameFilters(form->OpenDialog1.Filter).size(), 3);
+              "*.ts;*.m2ts;*.mts;*.ogv;*.wmv;*.asf;*.flv;*.3gp;*.divx|SubRip Files|*.srt");
+    // SubRip comes last, so that the subtitle and video filters keep their places.
+    EXPECT_EQ(toolkit::QtNameFilters(form->OpenDialog1.Filter).size(), 4);
 }

@@ -76,10 +76,12 @@ TEST_F(Workflow, SwitchingBringsBackTheStoredFrames)
     EXPECT_EQ(form->VideoPlayer->Position(), 60);
     EXPECT_EQ(form->LastWantFrame->text(), "60");
 
-    // A stored frame beyond a shorter video: the bar goes to its end.
+    // A stored frame beyond a shorter video: the video goes to its end, and the field names the
+    // last frame, whose picture is shown.
     Press(Qt::Key_Escape);
     OpenVideo(MakeVideoFixture(VideoKind::Mpeg4Avi, 40, {.width = 160, .height = 120}));
     Press(Qt::Key_Return);
-    EXPECT_EQ(form->VideoTrackBar->Position(), 40);
+    EXPECT_EQ(form->VideoTrackBar->Position(), 39);
+    EXPECT_EQ(form->LastWantFrame->text(), "39");
     EXPECT_TRUE(errors.empty());
 }

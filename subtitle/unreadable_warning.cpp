@@ -1,0 +1,39 @@
+#include "subtitle/unreadable_warning.h"
+
+#include "app/main.h"
+#include "subtitle/unreadable_subtitle.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/error_display.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+namespace cuemender {
+
+UnreadableWarning::UnreadableWarning(TForm1& window) : window_(window)
+{
+    window.SubtitleDoc.AddListener(this);
+}
+
+UnreadableWarning::~UnreadableWarning()
+{
+    window_.SubtitleDoc.RemoveListener(this);
+}
+
+void UnreadableWarning::DocumentLoaded()
+{
+    const SubtitleDocument& document = window_.SubtitleDoc;
+    if (document.Path().empty())
+        return;
+    const std::optional<std::string> warning = UnreadableSubtitleWarning(document.Text());
+    if (!warning)
+        return;
+    // Once the open is over: the box does not interrupt the window's handling of it.
+    const QString text = QFileInfo(QString::fromStdString(document.Path())).fileName() + QStringLiteral(": ") +
+                         QString::fromStdString(*warning);
+    QTimer::singleShot(0, &context_, [text] {
+        toolkit::Guard([&] { toolkit::ShowMessageBox(QStringLiteral("Open Subtitle"), text); });
+    });
+}
+
+}  // namespace cuemender

@@ -1,0 +1,24 @@
+#pragma once
+// A SubRip file is shown as frames of the open video: when a video opens or closes, its lines are
+// placed anew on the video's frames (25 frames a second without a video), the current line kept.
+
+#include "app/window_events.h"
+
+class TForm1;
+
+namespace cuemender {
+
+class VideoTimingFeature : public WindowFeature {
+public:
+    explicit VideoTimingFeature(TForm1& window);
+    ~VideoTimingFeature() override;
+
+private:
+    void VideoOpened() override;
+    void VideoClosed() override;
+    void Retimed();
+
+    TForm1& window_;
+};
+
+}  // namespace cuemender
