@@ -62,25 +62,40 @@ void VideoDecoder::Init()
 
 void VideoDecoder::OpenInput()
 {
+    Input input = OpenedInput();
+    format_ = std::move(input.format);
+    io_ = std::move(input.io);
+    stream_ = input.stream;
+}
+
+VideoDecoder::Input VideoDecoder::OpenedInput() const
+{
+    Input input;
     if (source_) {
-        format_.reset();  // reads through io_
-        io_ = OpenIo(*source_);
-        format_ = OpenFormat(io_.get(), shownName_);
+        input.io = OpenIo(*source_);
+        input.format = OpenFormat(input.io.get(), shownName_);
     } else {
-        format_ = OpenFormat(path_, shownName_);
+        input.format = OpenFormat(path_, shownName_);
     }
-    stream_ = FindVideoStream(format_.get());
-    if (stream_ >= 0)
-        KeepOnlyStream(format_.get(), stream_);
+    input.stream = FindVideoStream(input.format.get());
+    if (input.stream >= 0)
+        KeepOnlyStream(input.format.get(), input.stream);
+    return input;
 }
 
 void VideoDecoder::Reopen()
 {
-    const int stream = stream_;
-    format_.reset();
-    OpenInput();
-    if (stream_ != stream)
+    // The input in use stays until the new one is there, so that a failure leaves a context to
+    // ask about the file; but it is not read again: its reader may have been moved (a byte source
+    // is shared), so the next Seek opens the file again.
+    inputLost_ = true;
+    Input input = OpenedInput();
+    if (input.stream != stream_)
         throw Error("Cannot read video file " + shownName_ + ": it has changed since it was opened");
+    format_.reset();  // reads through io_
+    format_ = std::move(input.format);
+    io_ = std::move(input.io);
+    inputLost_ = false;
 }
 
 bool VideoDecoder::HasAudio() const
@@ -122,7 +137,7 @@ bool VideoDecoder::Seek(const KeyPoint& key)
     unreferencedBefore_ = -std::numeric_limits<double>::infinity();
     codec_->skip_frame = AVDISCARD_DEFAULT;
     int rc = -1;
-    if (!key.fromStart && !seeksFail_) {
+    if (!key.fromStart && !seeksFail_ && !inputLost_) {
         if (byteSeeks_ && key.pos >= 0)
             rc = av_seek_frame(format_.get(), stream_, key.pos, AVSEEK_FLAG_BYTE);
         if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
@@ -189,8 +204,15 @@ bool VideoDecoder::Receive(std::vector<FramePtr>& out)
     return out.size() > before;
 }
 
+void VideoDecoder::ThrowIfInputLost() const
+{
+    if (inputLost_)
+        throw Error("Cannot read video file " + shownName_ + ": it could not be opened again");
+}
+
 bool VideoDecoder::Decode(std::vector<FramePtr>& out)
 {
+    ThrowIfInputLost();
     while (!finished_) {
         if (Receive(out))
             return true;
@@ -249,6 +271,7 @@ void VideoDecoder::ThrowIfReadFailed() const
 
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
 {
+    ThrowIfInputLost();
     for (;;) {
         if (ReadPacket() < 0)
             break;
