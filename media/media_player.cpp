@@ -482,6 +482,7 @@ MediaPlayer::Stats MediaPlayer::MediaStats() const
         const media::DecodeAhead::Stats& a = d->media->ahead->stats();
         s.aheadDecoded = a.decoded;
         s.aheadBusy = a.busy;
+        s.aheadFailures = a.failures;
     }
     s.cacheBytes = d->cache.Bytes();
     s.cachePeakBytes = d->cache.PeakBytes();

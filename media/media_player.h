@@ -127,6 +127,7 @@ public:
         std::size_t cachePeakBytes = 0;
         long aheadDecoded = 0;   // pictures decoded ahead of the steps, by the work now open
         bool aheadBusy = false;  // work ahead is planned or under way
+        long aheadFailures = 0;  // pieces of work ahead that failed (their errors are not shown)
     };
     Stats MediaStats() const;
 
