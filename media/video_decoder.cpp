@@ -1,10 +1,12 @@
 #include "media/video_decoder.h"
 
 #include "common/error.h"
+#include "media/packet_position.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace cuemender::media {
@@ -18,6 +20,19 @@ int FindVideoStream(AVFormatContext* format)
     if (best >= 0 && (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC))
         best = -1;
     return best;
+}
+
+// Threads for decoding a stream of the container `name`; CUEMENDER_DECODER_THREADS in the
+// environment sets it (1 for ThreadSanitizer, which cannot follow FFmpeg's own hand-overs).
+int DecoderThreads(std::string_view name)
+{
+    // In AVI a picture is known by the chunk that was decoded when it came out, which holds
+    // only when one thread decodes.
+    if (name == "avi")
+        return 1;
+    if (const char* set = std::getenv("CUEMENDER_DECODER_THREADS"); set != nullptr && std::atoi(set) > 0)
+        return std::min(std::atoi(set), 16);
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 }  // namespace
@@ -54,9 +69,7 @@ void VideoDecoder::Init()
     matroska_ = name.starts_with("matroska");
     byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
     timedPackets_ = matroska_ || name.starts_with("mov");
-    // In AVI a picture is known by the chunk that was decoded when it came out, which holds
-    // only when one thread decodes.
-    const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    const int threads = DecoderThreads(name);
     codec_ = OpenDecoder(format_->streams[stream_], threads, shownName, pool_.get());
 }
 
@@ -235,6 +248,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         if (packet_->stream_index == stream_ && packet_->size > 0) {
             if (unreferencedBefore_ > -std::numeric_limits<double>::infinity())
                 ChooseSkipping(*packet_);
+            MarkPacketPosition(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());  // a damaged packet is skipped
         }
         av_packet_unref(packet_.get());
@@ -277,8 +291,10 @@ void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
             break;
         const bool video = packet_->stream_index == stream_ && packet_->size > 0;
         const bool key = packet_->flags & AV_PKT_FLAG_KEY;
-        if (video)
+        if (video) {
+            MarkPacketPosition(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());
+        }
         av_packet_unref(packet_.get());
         if (video && key)
             break;
