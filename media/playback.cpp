@@ -97,6 +97,7 @@ void Playback::Play()
             clock.SwitchToSystemClock();
         const int64_t due = std::llround((s_.secondsOfFrame(next) - start) * 1e6);
         const int64_t now = clock.NowMicroseconds();
+        longestStill_ = clock.LongestStandstill();
         if (now < due) {
             const int64_t wait = std::min<int64_t>(due - now, kLongestSleep);
             std::this_thread::sleep_for(std::chrono::microseconds(wait));

@@ -44,6 +44,8 @@ public:
     // The frame shown last, and its picture.
     int Shown() const { return shown_; }
     PicturePtr ShownPicture() const;
+    // The longest its clock stood still so far, in microseconds (see PlaybackClock).
+    int64_t LongestStandstill() const { return longestStill_; }
 
 private:
     void Run();
@@ -54,6 +56,7 @@ private:
     std::atomic<bool> halt_{false};
     std::atomic<bool> ended_{false};
     std::atomic<int> shown_;
+    std::atomic<int64_t> longestStill_{0};
     mutable std::mutex pictureMutex_;
     PicturePtr shownPicture_;
     QByteArray pendingPcm_;
