@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace cuemender::test {
@@ -22,7 +23,10 @@ TEST_P(PacketPosition, EveryPictureNamesAPacketOnceInPresentationOrder)
     media::FormatPtr format = media::OpenFormat(path, path);
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     ASSERT_GE(stream, 0);
-    media::CodecPtr codec = media::OpenDecoder(format->streams[stream], 2, path);
+    // Two threads, but one where the decoder's threads are set (ThreadSanitizer cannot follow
+    // FFmpeg's own hand-overs between them).
+    const int threads = std::getenv("CUEMENDER_DECODER_THREADS") != nullptr ? 1 : 2;
+    media::CodecPtr codec = media::OpenDecoder(format->streams[stream], threads, path);
     media::PacketPtr packet = media::AllocPacket();
     media::FramePtr frame = media::AllocFrame();
     std::vector<int64_t> sent, named;
