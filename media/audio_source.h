@@ -1,11 +1,13 @@
 #pragma once
-// The sound of a file, decoded and resampled to the output's format, from any time on.
+// The sound of a file for playback, decoded and resampled to the output's format, from any time
+// on. Read through the same reader as the sound for analysis (see audio_stream.h).
 
-#include "media/ffmpeg_util.h"
+#include "media/audio_stream.h"
 
 #include <QAudioFormat>
 #include <QByteArray>
 
+#include <memory>
 #include <string>
 
 namespace cuemender::media {
@@ -14,28 +16,21 @@ class AudioSource {
 public:
     // Throws Error when the file has no sound that can be decoded.
     AudioSource(const std::string& path, const std::string& shownName, const QAudioFormat& output);
+    // The same for a file read through `source`.
+    AudioSource(std::unique_ptr<ByteSource> source, const std::string& shownName, const QAudioFormat& output);
     ~AudioSource();
     AudioSource(const AudioSource&) = delete;
     AudioSource& operator=(const AudioSource&) = delete;
 
     // The next samples are those from `seconds` (on the file's clock) on.
-    void Seek(double seconds);
-    // The next block of samples; empty at the end of the sound.
+    void Seek(double seconds) { stream_.Seek(seconds); }
+    // The next block of samples; empty at the end of the sound. Throws Error when the file
+    // cannot be read.
     QByteArray Read();
 
 private:
-    QByteArray Convert(const AVFrame& frame);
-
-    FormatPtr format_;
-    CodecPtr codec_;
-    PacketPtr packet_;
-    FramePtr frame_;
-    ResamplerPtr resampler_;
-    QAudioFormat output_;
-    int stream_ = -1;
-    double skipUntil_ = 0;  // seconds: samples before it are dropped after a seek
-    bool draining_ = false;
-    bool finished_ = false;
+    AudioStream stream_;
+    SoundBlock block_;
 };
 
 }  // namespace cuemender::media

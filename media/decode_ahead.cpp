@@ -1,6 +1,7 @@
 #include "media/decode_ahead.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace cuemender::media {
@@ -90,6 +91,12 @@ void DecodeAhead::Stop()
     source_.Cancel();
 }
 
+std::string DecodeAhead::LastFailure() const
+{
+    std::lock_guard lock(mutex_);
+    return lastFailure_;
+}
+
 void DecodeAhead::Run()
 {
     std::unique_lock lock(mutex_);
@@ -122,8 +129,12 @@ void DecodeAhead::Work(const Request& request)
         bool finished = false;
         try {
             finished = source_.Fill(job->first, job->last, job->stopWhenRefused, request.version, decoded);
-        } catch (...) {
-            // Dropped: the user's own request for these frames will report what went wrong.
+        } catch (const std::exception& e) {
+            // Kept for the record, not shown: the run it broke is over, so the user's own request
+            // for these frames starts afresh and meets the failure itself.
+            std::lock_guard lock(mutex_);
+            ++stats_.failures;
+            lastFailure_ = e.what();
         }
         stats_.decoded += decoded;
         if (!finished)

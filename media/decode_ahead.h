@@ -8,7 +8,8 @@
 // The user goes first: every request to the picture source stops the work between two packets,
 // and the next Follow plans it afresh (a run left half-way is taken up again where it stopped).
 // The work keeps within the cache's budget without moving its focus: it only decodes towards
-// frames the cache would keep, and a failure is dropped (the user's own request will meet it).
+// frames the cache would keep. A failure is counted, not shown: it ends the run it broke, and the
+// user's own request meets it afresh.
 
 #include "media/frame_cache.h"
 #include "media/picture_source.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace cuemender::media {
@@ -53,8 +55,11 @@ public:
         std::atomic<long> jobs{0};     // pieces of work begun
         std::atomic<long> decoded{0};  // pictures out of the decoder for them
         std::atomic<bool> busy{false};  // planning or decoding now
+        std::atomic<long> failures{0};  // pieces of work that failed
     };
     const Stats& stats() const { return stats_; }
+    // The message of the latest failure; empty when none.
+    std::string LastFailure() const;
 
 private:
     struct Request {
@@ -68,11 +73,12 @@ private:
     PictureSource& source_;
     FrameCache& cache_;
     Stats stats_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;
     bool working_ = false;
     bool quit_ = false;
+    std::string lastFailure_;
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #include "media/ffmpeg_util.h"
 
 #include "media/picture_pool.h"
+#include "media/packet_position.h"
 
 #include "common/error.h"
 
@@ -103,6 +104,8 @@ CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& sho
     context->thread_count = threads;
     if (pool != nullptr)
         pool->Install(context.get());
+    if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        CarryPacketPositions(context.get());
     rc = avcodec_open2(context.get(), codec, nullptr);
     if (rc < 0)
         throw Error(OpenFailure(shownName, AvErrorText(rc)));

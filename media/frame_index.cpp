@@ -1,6 +1,7 @@
 #include "media/frame_index.h"
 
 #include "media/ffmpeg_util.h"
+#include "media/packet_position.h"
 
 #include <QElapsedTimer>
 
@@ -92,8 +93,9 @@ int FrameIndex::FrameOfPicture(const AVFrame& picture) const
         return frame >= 0 && frame < count_ ? static_cast<int>(frame) : -1;
     }
     if (numbering_ == Numbering::PictureTypes) {
-        const auto it = std::lower_bound(framePos_.begin(), framePos_.end(), picture.pkt_pos);
-        if (picture.pkt_pos < 0 || it == framePos_.end() || *it != picture.pkt_pos)
+        const int64_t pos = PacketPositionOf(picture);
+        const auto it = std::lower_bound(framePos_.begin(), framePos_.end(), pos);
+        if (pos < 0 || it == framePos_.end() || *it != pos)
             return -1;
         return frameOfPos_[static_cast<size_t>(it - framePos_.begin())];
     }
@@ -101,9 +103,10 @@ int FrameIndex::FrameOfPicture(const AVFrame& picture) const
         return -1;
     int64_t time = picture.pts;
     if (!runs_.empty()) {
-        if (picture.pkt_pos < 0)
+        const int64_t pos = PacketPositionOf(picture);
+        if (pos < 0)
             return -1;
-        const auto run = std::upper_bound(runs_.begin(), runs_.end(), picture.pkt_pos,
+        const auto run = std::upper_bound(runs_.begin(), runs_.end(), pos,
                                           [](int64_t pos, const Run& r) { return pos < r.pos; });
         time += run == runs_.begin() ? 0 : std::prev(run)->shift;
     }

@@ -35,10 +35,7 @@ PicturePtr FrameServer::Get(int frame)
     // A run begun by Fill keeps what it decodes: those frames are the ones work ahead was for.
     const bool keepAll = std::exchange(filledRun_, false);
     int key = index_.KeyPointFor(frame);
-    // Going on decoding costs no more than starting again at the key point, nor than starting at
-    // the beginning of a file that cannot seek.
-    bool resume = running_ && !ended_ && last_ < frame &&
-                  (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
+    bool resume = Resumable(frame, frame, key);
     for (;;) {
         if (!resume) {
             StartRun(key);
@@ -76,8 +73,7 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
     // Work ahead is stopped and taken up again often: where a seek for `first` went too far
     // last time, start where it did not.
     int key = first == passedFirst_ ? passedKey_ : index_.KeyPointFor(first);
-    bool resume = running_ && !ended_ && last_ < last &&
-                  (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
+    bool resume = Resumable(first, last, key);
     filledRun_ = true;
     stopWhenRefused_ = stopWhenRefused;
     struct Done {
@@ -133,8 +129,20 @@ void FrameServer::PlaceUnknown(int target, bool atEnd)
     unknown_.clear();
 }
 
+bool FrameServer::Resumable(int first, int last, int key) const
+{
+    // Going on decoding costs no more than starting again at the key point, nor than starting at
+    // the beginning of a file that cannot seek. The frames a jump leaves out (its run may have
+    // been cancelled on the way) are not there to go on to.
+    return running_ && !ended_ && last_ < last && std::max(first, last_ + 1) >= skippedBelow_ &&
+           (last_ + 1 >= index_.KeyPoints()[key].frame || !decoder_.CanSeek());
+}
+
 void FrameServer::StartRun(int key)
 {
+    // The run under way is over, whether or not the new one can begin: a seek that fails (the
+    // file has gone) leaves nothing to go on with.
+    running_ = false;
     // Where the file cannot seek, decoding starts at its beginning instead.
     const bool atKey = decoder_.Seek(index_.KeyPoints()[key]);
     ++stats_.seeks;

@@ -16,7 +16,9 @@
 // pictures up to its frame.
 //
 // The cache's focus is left to the caller. A long decode asks `cancelled` between packets and
-// gives up with Superseded when it says so; the run stays where it was and can be resumed.
+// gives up with Superseded when it says so; the run stays where it was and can be resumed for the
+// frames it has not left out. A run that cannot begin (the file cannot be opened again) leaves
+// no run to resume: the next request starts afresh.
 
 #include "media/frame_cache.h"
 #include "media/frame_index.h"
@@ -67,6 +69,9 @@ public:
 private:
     enum class Outcome { Reached, Passed, Ended };
 
+    // A request for the frames `first` to `last`, whose key point is `key`, can go on with the
+    // run under way.
+    bool Resumable(int first, int last, int key) const;
     void StartRun(int key);
     Outcome RunUntil(int frame);
     // While filling: the next frame is one the cache would not keep, so it is not decoded.

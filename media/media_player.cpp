@@ -85,6 +85,7 @@ public:
     std::unique_ptr<AudioOutput> audioOutput;  // made for the first playback with sound
     std::unique_ptr<Playback> playback;
     int playbackGeneration = 0;
+    int64_t lastStandstill = 0;  // of the playback that ended last
     PlaybackNews news;
 
     // News from the playback thread; news of a playback that has ended is old.
@@ -167,6 +168,7 @@ public:
         if (!playback)
             return;
         playback->Halt();
+        lastStandstill = playback->LongestStandstill();
         position = playback->Shown();
         if (PicturePtr picture = playback->ShownPicture())
             painter.SetPicture(picture);
@@ -482,7 +484,9 @@ MediaPlayer::Stats MediaPlayer::MediaStats() const
         const media::DecodeAhead::Stats& a = d->media->ahead->stats();
         s.aheadDecoded = a.decoded;
         s.aheadBusy = a.busy;
+        s.aheadFailures = a.failures;
     }
+    s.clockStandstillUs = d->playback ? d->playback->LongestStandstill() : d->lastStandstill;
     s.cacheBytes = d->cache.Bytes();
     s.cachePeakBytes = d->cache.PeakBytes();
     return s;

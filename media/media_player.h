@@ -127,6 +127,10 @@ public:
         std::size_t cachePeakBytes = 0;
         long aheadDecoded = 0;   // pictures decoded ahead of the steps, by the work now open
         bool aheadBusy = false;  // work ahead is planned or under way
+        long aheadFailures = 0;  // pieces of work ahead that failed (their errors are not shown)
+        // The longest the clock of the playback running (or ended last) stood still, a pause on
+        // screen, in microseconds of the system clock; see PlaybackClock::LongestStandstill.
+        int64_t clockStandstillUs = 0;
     };
     Stats MediaStats() const;
 

@@ -10,63 +10,147 @@ extern "C" {
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 namespace cuemender::media {
 
 namespace {
 
+constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kSlabBytes = std::size_t{32} << 20;
 // Below this a block is an ordinary allocation: the slabs are worth it for large pictures.
 constexpr std::size_t kSlabbedBlock = std::size_t{64} << 10;
+// Free blocks beyond this (and beyond two) give their memory back: enough for the pictures a
+// decoder lets go at a seek to be taken again without touching fresh pages, at common sizes.
+constexpr std::size_t kWarmBytes = std::size_t{16} << 20;
 // FFmpeg's SIMD code wants 64-byte aligned planes, and may read a little past a plane's end.
 constexpr std::size_t kAlign = 64;
 constexpr std::size_t kTail = 16 + kAlign - 1;
 
 std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
-// Fixed-size blocks carved from large slabs; freed all at once when the buffer pool that owns
-// them is freed (after its last block came back).
-class Slabs {
+}  // namespace
+
+// Fixed-size blocks carved from large slabs mapped from the kernel. A block that comes back is
+// kept for the next picture while the blocks kept free stay within kWarmBytes; beyond that its
+// memory goes back to the kernel (the block stays, to be filled again when needed), so that the
+// process shrinks when the cache lets pictures go. The slabs are unmapped when the pool is done
+// with them and the last block has come back.
+class SlabBlocks {
 public:
-    explicit Slabs(std::size_t block) : block_(RoundUp(block, kAlign)) {}
-    ~Slabs()
+    explicit SlabBlocks(std::size_t block) : block_(RoundUp(block, kPage)) {}
+    SlabBlocks(const SlabBlocks&) = delete;
+    SlabBlocks& operator=(const SlabBlocks&) = delete;
+
+    AVBufferRef* Take()
     {
-        for (void* slab : slabs_)
-            std::free(slab);
+        uint8_t* block = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            block = Pop();
+            if (block == nullptr)
+                return nullptr;
+            ++users_;
+        }
+        AVBufferRef* ref = av_buffer_create(block, block_, &SlabBlocks::Give, this, 0);
+        if (ref == nullptr)
+            Give(this, block);
+        return ref;
     }
 
-    // Called under the buffer pool's lock.
-    AVBufferRef* Alloc()
+    // The pool is done with this size: blocks go back to the kernel as they come back.
+    void Retire()
     {
+        bool last;
+        {
+            std::lock_guard lock(mutex_);
+            retired_ = true;
+            for (uint8_t* block : warm_)
+                Release(block);
+            warm_.clear();
+            last = --users_ == 0;
+        }
+        if (last)
+            delete this;
+    }
+
+private:
+    ~SlabBlocks()
+    {
+        for (const Slab& slab : slabs_)
+            munmap(slab.base, slab.bytes);
+    }
+
+    // The AVBuffer's free callback: the block comes back.
+    static void Give(void* opaque, uint8_t* block)
+    {
+        auto* self = static_cast<SlabBlocks*>(opaque);
+        bool last;
+        {
+            std::lock_guard lock(self->mutex_);
+            if (!self->retired_ && (self->warm_.size() + 1) * self->block_ <= std::max(kWarmBytes, 2 * self->block_)) {
+                self->warm_.push_back(block);
+            } else {
+                self->Release(block);
+                self->cold_.push_back(block);
+            }
+            last = --self->users_ == 0;
+        }
+        if (last)
+            delete self;
+    }
+
+    void Release(uint8_t* block) const { madvise(block, block_, MADV_DONTNEED); }
+
+    // A free block, the most recently used first; a new one when none is free.
+    uint8_t* Pop()
+    {
+        std::vector<uint8_t*>& from = !warm_.empty() ? warm_ : cold_;
+        if (!from.empty()) {
+            uint8_t* block = from.back();
+            from.pop_back();
+            return block;
+        }
         if (static_cast<std::size_t>(end_ - next_) < block_ && !Grow())
             return nullptr;
         uint8_t* block = next_;
         next_ += block_;
-        return av_buffer_create(block, block_, [](void*, uint8_t*) {}, nullptr, 0);
+        return block;
     }
 
-private:
     bool Grow()
     {
+        // Mapped with a huge page's room to spare, so that the slab can start on a huge page.
         const std::size_t bytes = RoundUp(std::max(kSlabBytes, block_), kHugePage);
-        void* slab = std::aligned_alloc(kHugePage, bytes);
-        if (slab == nullptr)
+        const std::size_t mapped = bytes + kHugePage;
+        void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED)
             return false;
-        madvise(slab, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it works the same
-        slabs_.push_back(slab);
-        next_ = static_cast<uint8_t*>(slab);
+        slabs_.push_back({base, mapped});
+        next_ = reinterpret_cast<uint8_t*>(RoundUp(reinterpret_cast<std::uintptr_t>(base), kHugePage));
         end_ = next_ + bytes;
+        madvise(next_, bytes, MADV_HUGEPAGE);  // a hint: without huge pages it works the same
         return true;
     }
 
+    struct Slab {
+        void* base;
+        std::size_t bytes;
+    };
+    std::mutex mutex_;
     std::size_t block_;
-    std::vector<void*> slabs_;
+    std::vector<Slab> slabs_;
     uint8_t* next_ = nullptr;
     uint8_t* end_ = nullptr;
+    std::vector<uint8_t*> warm_;  // free blocks that keep their memory
+    std::vector<uint8_t*> cold_;  // free blocks whose memory went back to the kernel
+    long users_ = 1;              // the pool, and every block out
+    bool retired_ = false;
 };
+
+namespace {
 
 bool PlanarWithoutPalette(AVPixelFormat format)
 {
@@ -78,8 +162,10 @@ bool PlanarWithoutPalette(AVPixelFormat format)
 
 PicturePool::~PicturePool()
 {
-    // The buffer pool itself goes when its last block comes back.
+    // The buffer pool and the slabs go when their last block comes back.
     av_buffer_pool_uninit(&pool_);
+    if (slabs_ != nullptr)
+        slabs_->Retire();
 }
 
 void PicturePool::Install(AVCodecContext* codec)
@@ -93,22 +179,20 @@ void PicturePool::Install(AVCodecContext* codec)
 AVBufferRef* PicturePool::Take(std::size_t bytes)
 {
     std::lock_guard lock(mutex_);
-    if (pool_ == nullptr || blockBytes_ != bytes) {
+    if (blockBytes_ != bytes) {
         av_buffer_pool_uninit(&pool_);
+        if (slabs_ != nullptr)
+            slabs_->Retire();
+        slabs_ = nullptr;
         blockBytes_ = bytes;
-        if (bytes >= kSlabbedBlock) {
-            auto* slabs = new Slabs(bytes);
-            pool_ = av_buffer_pool_init2(bytes, slabs, [](void* s, size_t) { return static_cast<Slabs*>(s)->Alloc(); },
-                                         [](void* s) { delete static_cast<Slabs*>(s); });
-            if (pool_ == nullptr)
-                delete slabs;
-        } else {
+        if (bytes >= kSlabbedBlock)
+            slabs_ = new SlabBlocks(bytes);
+        else
             pool_ = av_buffer_pool_init(bytes, av_buffer_alloc);
-        }
-        if (pool_ == nullptr)
-            return nullptr;
     }
-    return av_buffer_pool_get(pool_);
+    if (slabs_ != nullptr)
+        return slabs_->Take();
+    return pool_ != nullptr ? av_buffer_pool_get(pool_) : nullptr;
 }
 
 // Lays the picture out as FFmpeg's own allocator does (the decoder's alignment of width, height

@@ -64,6 +64,17 @@ bool Playback::FeedAudio()
 
 void Playback::Run()
 {
+    // A picture or sound the file cannot give stops playback on the last frame shown.
+    try {
+        Play();
+    } catch (const Error& e) {
+        if (s_.failed)
+            s_.failed(e.what());
+    }
+}
+
+void Playback::Play()
+{
     const double start = s_.secondsOfFrame(s_.from);
     PlaybackClock clock(s_.audio ? std::function<int64_t()>([this] { return s_.output->PlayedMicroseconds(); })
                                  : std::function<int64_t()>());
@@ -76,13 +87,7 @@ void Playback::Run()
         if (!haveNext && next < s_.length && s_.pictures) {
             if (s_.focus)
                 s_.focus(next);
-            try {
-                nextPicture = s_.pictures->Get(next);
-            } catch (const Error& e) {
-                if (s_.failed)
-                    s_.failed(e.what());
-                return;
-            }
+            nextPicture = s_.pictures->Get(next);
             if (!nextPicture)
                 continue;  // superseded: halted
             haveNext = true;
@@ -92,6 +97,7 @@ void Playback::Run()
             clock.SwitchToSystemClock();
         const int64_t due = std::llround((s_.secondsOfFrame(next) - start) * 1e6);
         const int64_t now = clock.NowMicroseconds();
+        longestStill_ = clock.LongestStandstill();
         if (now < due) {
             const int64_t wait = std::min<int64_t>(due - now, kLongestSleep);
             std::this_thread::sleep_for(std::chrono::microseconds(wait));

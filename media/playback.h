@@ -1,7 +1,7 @@
 #pragma once
 // Playback off the user-interface thread: shows the frames from a position on at the clock's
-// pace and feeds the sound output, until halted, until the end, or until a picture cannot be had
-// (it stops on the last good one and reports the error).
+// pace and feeds the sound output, until halted, until the end, or until a picture or the sound
+// cannot be had (it stops on the last good picture and reports the error).
 
 #include "media/audio_output.h"
 #include "media/audio_source.h"
@@ -28,7 +28,8 @@ public:
         std::unique_ptr<AudioSource> audio;  // null: silent
         AudioOutput* output = nullptr;
         // Called on the playback thread: a frame is due on screen; the end has been reached;
-        // playback stopped on an error (its message), on the last frame shown.
+        // playback stopped on an error (its message: a picture or the sound could not be read),
+        // on the last frame shown.
         std::function<void(int, PicturePtr)> show;
         std::function<void()> ended;
         std::function<void(const std::string&)> failed;
@@ -43,15 +44,19 @@ public:
     // The frame shown last, and its picture.
     int Shown() const { return shown_; }
     PicturePtr ShownPicture() const;
+    // The longest its clock stood still so far, in microseconds (see PlaybackClock).
+    int64_t LongestStandstill() const { return longestStill_; }
 
 private:
     void Run();
-    bool FeedAudio();  // false once the sound has ended
+    void Play();
+    bool FeedAudio();  // false once the sound has ended; throws Error when it cannot be read
 
     Setup s_;
     std::atomic<bool> halt_{false};
     std::atomic<bool> ended_{false};
     std::atomic<int> shown_;
+    std::atomic<int64_t> longestStill_{0};
     mutable std::mutex pictureMutex_;
     PicturePtr shownPicture_;
     QByteArray pendingPcm_;

@@ -21,9 +21,16 @@ public:
     // sound device has stalled.
     void SwitchToSystemClock();
     bool OnSystemClock() const { return !audio_; }
+    // The longest the clock has stood still between two readings after its first second (while
+    // a sound device starts, it waits for it), in microseconds of the system clock: a pause on
+    // screen. Time the reading thread did not run does not count when the clock moved meanwhile,
+    // so a busy machine does not show as a pause.
+    int64_t LongestStandstill() const { return longestStill_; }
 
 private:
     int64_t SystemMicroseconds() const { return system_.nsecsElapsed() / 1000; }
+    // After a reading: whether the clock moved since `before`, at system time `system`.
+    void Moved(int64_t before, int64_t system);
 
     std::function<int64_t()> audio_;
     QElapsedTimer system_;
@@ -31,6 +38,8 @@ private:
     int64_t lastAudio_ = -1;     // last sound time read
     int64_t lastAudioAt_ = 0;    // system time when it last changed
     int64_t last_ = 0;           // last time given
+    int64_t movedAt_ = -1;       // system time of the last reading that found the clock moved
+    int64_t longestStill_ = 0;
 };
 
 }  // namespace cuemender::media

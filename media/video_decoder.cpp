@@ -1,10 +1,12 @@
 #include "media/video_decoder.h"
 
 #include "common/error.h"
+#include "media/packet_position.h"
 
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 namespace cuemender::media {
@@ -18,6 +20,19 @@ int FindVideoStream(AVFormatContext* format)
     if (best >= 0 && (format->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC))
         best = -1;
     return best;
+}
+
+// Threads for decoding a stream of the container `name`; CUEMENDER_DECODER_THREADS in the
+// environment sets it (1 for ThreadSanitizer, which cannot follow FFmpeg's own hand-overs).
+int DecoderThreads(std::string_view name)
+{
+    // In AVI a picture is known by the chunk that was decoded when it came out, which holds
+    // only when one thread decodes.
+    if (name == "avi")
+        return 1;
+    if (const char* set = std::getenv("CUEMENDER_DECODER_THREADS"); set != nullptr && std::atoi(set) > 0)
+        return std::min(std::atoi(set), 16);
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
 
 }  // namespace
@@ -54,33 +69,46 @@ void VideoDecoder::Init()
     matroska_ = name.starts_with("matroska");
     byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
     timedPackets_ = matroska_ || name.starts_with("mov");
-    // In AVI a picture is known by the chunk that was decoded when it came out, which holds
-    // only when one thread decodes.
-    const int threads = name == "avi" ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
+    const int threads = DecoderThreads(name);
     codec_ = OpenDecoder(format_->streams[stream_], threads, shownName, pool_.get());
 }
 
 void VideoDecoder::OpenInput()
 {
+    Input input = OpenedInput();
+    format_ = std::move(input.format);
+    io_ = std::move(input.io);
+    stream_ = input.stream;
+}
+
+VideoDecoder::Input VideoDecoder::OpenedInput() const
+{
+    Input input;
     if (source_) {
-        format_.reset();  // reads through io_
-        io_ = OpenIo(*source_);
-        format_ = OpenFormat(io_.get(), shownName_);
+        input.io = OpenIo(*source_);
+        input.format = OpenFormat(input.io.get(), shownName_);
     } else {
-        format_ = OpenFormat(path_, shownName_);
+        input.format = OpenFormat(path_, shownName_);
     }
-    stream_ = FindVideoStream(format_.get());
-    if (stream_ >= 0)
-        KeepOnlyStream(format_.get(), stream_);
+    input.stream = FindVideoStream(input.format.get());
+    if (input.stream >= 0)
+        KeepOnlyStream(input.format.get(), input.stream);
+    return input;
 }
 
 void VideoDecoder::Reopen()
 {
-    const int stream = stream_;
-    format_.reset();
-    OpenInput();
-    if (stream_ != stream)
+    // The input in use stays until the new one is there, so that a failure leaves a context to
+    // ask about the file; but it is not read again: its reader may have been moved (a byte source
+    // is shared), so the next Seek opens the file again.
+    inputLost_ = true;
+    Input input = OpenedInput();
+    if (input.stream != stream_)
         throw Error("Cannot read video file " + shownName_ + ": it has changed since it was opened");
+    format_.reset();  // reads through io_
+    format_ = std::move(input.format);
+    io_ = std::move(input.io);
+    inputLost_ = false;
 }
 
 bool VideoDecoder::HasAudio() const
@@ -122,7 +150,7 @@ bool VideoDecoder::Seek(const KeyPoint& key)
     unreferencedBefore_ = -std::numeric_limits<double>::infinity();
     codec_->skip_frame = AVDISCARD_DEFAULT;
     int rc = -1;
-    if (!key.fromStart && !seeksFail_) {
+    if (!key.fromStart && !seeksFail_ && !inputLost_) {
         if (byteSeeks_ && key.pos >= 0)
             rc = av_seek_frame(format_.get(), stream_, key.pos, AVSEEK_FLAG_BYTE);
         if (rc < 0 && key.seekTime != AV_NOPTS_VALUE)
@@ -189,8 +217,15 @@ bool VideoDecoder::Receive(std::vector<FramePtr>& out)
     return out.size() > before;
 }
 
+void VideoDecoder::ThrowIfInputLost() const
+{
+    if (inputLost_)
+        throw Error("Cannot read video file " + shownName_ + ": it could not be opened again");
+}
+
 bool VideoDecoder::Decode(std::vector<FramePtr>& out)
 {
+    ThrowIfInputLost();
     while (!finished_) {
         if (Receive(out))
             return true;
@@ -213,6 +248,7 @@ bool VideoDecoder::Decode(std::vector<FramePtr>& out)
         if (packet_->stream_index == stream_ && packet_->size > 0) {
             if (unreferencedBefore_ > -std::numeric_limits<double>::infinity())
                 ChooseSkipping(*packet_);
+            MarkPacketPosition(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());  // a damaged packet is skipped
         }
         av_packet_unref(packet_.get());
@@ -249,13 +285,16 @@ void VideoDecoder::ThrowIfReadFailed() const
 
 void VideoDecoder::DecodeFirstKeyPicture(std::vector<FramePtr>& out)
 {
+    ThrowIfInputLost();
     for (;;) {
         if (ReadPacket() < 0)
             break;
         const bool video = packet_->stream_index == stream_ && packet_->size > 0;
         const bool key = packet_->flags & AV_PKT_FLAG_KEY;
-        if (video)
+        if (video) {
+            MarkPacketPosition(*packet_);
             avcodec_send_packet(codec_.get(), packet_.get());
+        }
         av_packet_unref(packet_.get());
         if (video && key)
             break;

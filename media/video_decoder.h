@@ -36,7 +36,8 @@ public:
     // Starts decoding again at a key point (the decoder is flushed). Where the file cannot seek
     // there (FFmpeg keeps no index of a Matroska file without Cues, and byte positions mean
     // nothing to its demuxer), the file is opened again and decoding starts at its beginning.
-    // Returns false then.
+    // Returns false then. Throws Error when the file cannot be opened again (it has gone): the
+    // decoder stays usable, and the next Seek tries to open it again.
     bool Seek(const KeyPoint& key);
     // False once the file has shown that it cannot seek at all.
     bool CanSeek() const { return !seeksFail_; }
@@ -59,10 +60,18 @@ public:
     void DecodeFirstKeyPicture(std::vector<FramePtr>& out);
 
 private:
+    struct Input {
+        IoPtr io;  // outlives format
+        FormatPtr format;
+        int stream = -1;
+    };
     // Opens the input and finds its video stream, the same way every time.
+    Input OpenedInput() const;
     void OpenInput();
-    // Opens the input again, to read it from its beginning.
+    // Opens the input again, to read it from its beginning. When that fails, the input is lost:
+    // nothing is read until a Seek has opened it again.
     void Reopen();
+    void ThrowIfInputLost() const;
     bool Receive(std::vector<FramePtr>& out);
     // The next packet, past those before skipBefore_; av_read_frame's result.
     int ReadPacket();
@@ -85,6 +94,7 @@ private:
     bool byteSeekFallback_ = true;  // a byte seek is worth trying when timestamp seeks fail
     bool seeksFail_ = false;        // no seek has worked: every run starts at the beginning
     bool matroska_ = false;
+    bool inputLost_ = false;        // opening the input again failed
     int64_t skipBefore_ = -1;       // after a seek: byte position of the key frame's packet
     bool timedPackets_ = false;  // every packet carries its presentation time
     double unreferencedBefore_ = -std::numeric_limits<double>::infinity();

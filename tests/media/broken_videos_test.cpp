@@ -397,7 +397,8 @@ class VanishingVideo : public ::testing::TestWithParam<Vanishing> {};
 
 // The open file stays readable through the descriptor the player holds when it is deleted,
 // replaced or has its permissions taken away; when its content goes, the frames already decoded
-// still show and the others fail with a message. Nothing hangs, and the player stays usable.
+// still show and the others fail with a message. A file that must be opened again by its path
+// to go back fails then with a message. Nothing hangs, and the player stays usable.
 TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
 {
     constexpr int kFrames = 100;
@@ -423,6 +424,7 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
     case Vanish::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
     }
     const bool contentGone = how == Vanish::Emptied || how == Vanish::CutInHalf;
+    const bool reopened = kind == VideoKind::H264MkvJoined || kind == VideoKind::H264MkvPipe;
 
     // Each command either shows its frame, or fails with a message and leaves the picture and
     // the position as they were.
@@ -455,7 +457,15 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
         ASSERT_TRUE(WaitFor([&] { return player.Mode() == MediaMode::Stopped; }, 10000));
     }, kFrames - 5);
     EXPECT_LT(clock.elapsed(), 20000);
-    if (contentGone) {
+    if (reopened) {
+        // Going back to the beginning opens the file again by its path: that may fail, with a
+        // message, and the commands after it go on.
+        for (const std::string& failure : failures) {
+            EXPECT_TRUE(failure.starts_with("Cannot open video file " + path.toStdString() + ": ") ||
+                        failure.starts_with("Cannot read video file " + path.toStdString() + ": "))
+                << failure;
+        }
+    } else if (contentGone) {
         EXPECT_FALSE(failures.empty());  // the jump at least needs frames that are gone
         for (const std::string& failure : failures)
             EXPECT_EQ(failure, "Cannot read video file " + path.toStdString() + ": it has been cut short since it was opened");
@@ -469,7 +479,9 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
 std::vector<Vanishing> VanishingCases()
 {
     std::vector<Vanishing> cases;
-    for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::H264Mkv})
+    // Joined recordings and a Matroska file without an index are read again from their
+    // beginning by path; work ahead is running when the file goes.
+    for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::H264Mkv, VideoKind::H264MkvJoined, VideoKind::H264MkvPipe})
         for (Vanish how : {Vanish::Deleted, Vanish::ReplacedByFolder, Vanish::MadeUnreadable, Vanish::Emptied,
                            Vanish::CutInHalf})
             cases.push_back({kind, how});

@@ -4,13 +4,9 @@
 #include "media/frame_cache.h"
 #include "media/frame_server.h"
 #include "media/video_decoder.h"
+#include "tests/media/picture_hash.h"
 #include "tests/media/player_test_util.h"
 #include "tests/media/video_fixtures.h"
-
-extern "C" {
-#include <libavutil/imgutils.h>
-#include <libavutil/pixdesc.h>
-}
 
 #include <gtest/gtest.h>
 
@@ -23,24 +19,6 @@ namespace cuemender::test {
 namespace {
 
 constexpr int kFrames = 1100;
-
-// The visible pixels of every plane, hashed.
-uint64_t PixelsOf(const media::Picture& picture)
-{
-    const AVFrame& f = picture.frame();
-    const auto format = static_cast<AVPixelFormat>(f.format);
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
-    uint64_t hash = 1469598103934665603ull;
-    for (int plane = 0; plane < av_pix_fmt_count_planes(format); ++plane) {
-        const bool chroma = plane == 1 || plane == 2;
-        const int rows = chroma ? AV_CEIL_RSHIFT(f.height, d->log2_chroma_h) : f.height;
-        const int bytes = av_image_get_linesize(format, f.width, plane);
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < bytes; ++x)
-                hash = (hash ^ f.data[plane][y * f.linesize[plane] + x]) * 1099511628211ull;
-    }
-    return hash;
-}
 
 struct Server {
     explicit Server(const std::string& path, std::size_t budget)

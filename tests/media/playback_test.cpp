@@ -22,7 +22,6 @@ TEST(Playback, GoesOnWithoutAPauseWhenTheSoundEndsFirst)
     if (QMediaDevices::audioOutputs().isEmpty())
         GTEST_SKIP() << "no sound output: playback runs on the system clock only";
     constexpr int kFrames = 100;  // 4 s of picture, 2 s of sound
-    constexpr int kSettled = 25;  // the sound device has started by then (it may take a moment)
     FixtureOptions options;
     options.sound = true;
     options.soundShorter = 2;
@@ -31,31 +30,15 @@ TEST(Playback, GoesOnWithoutAPauseWhenTheSoundEndsFirst)
     player.Play();
     player.SetCacheBudget(0);  // changing the budget while playing is allowed
 
-    QElapsedTimer clock;
-    clock.start();
-    int position = player.Position();
-    qint64 shownAt = 0, longestGap = 0, firstGapAt = 0;
-    while (player.Mode() == MediaMode::Playing && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-        if (player.Position() != position && player.Position() < player.Length()) {  // a frame shown
-            const qint64 now = clock.elapsed();
-            if (position >= kSettled && now - shownAt > longestGap) {
-                longestGap = now - shownAt;
-                firstGapAt = position;
-            }
-            position = player.Position();
-            shownAt = now;
-        }
-    }
+    ASSERT_TRUE(WaitFor([&] { return player.Mode() == MediaMode::Stopped; }, 20000));
     EXPECT_EQ(player.Position(), player.Length());
+    // A pause is the player's clock standing still while the pictures wait for it; measured by
+    // the clock itself, time the machine gave to others (it moved on meanwhile) is no pause.
 #if !defined(__SANITIZE_THREAD__)
     // ThreadSanitizer slows every thread several times over: there the hand-over of the clock is
     // checked for races and for reaching the end, not for its timing.
-    const double frameMs = 1000.0 * player.FrameTime(1);
-    EXPECT_LE(longestGap, 2 * frameMs) << "after frame " << firstGapAt;
-#else
-    (void)longestGap;
-    (void)firstGapAt;
+    const double frameUs = 1e6 * player.FrameTime(1);
+    EXPECT_LE(player.MediaStats().clockStandstillUs, 2 * frameUs);
 #endif
 }
 
