@@ -6,6 +6,9 @@ include(GNUInstallDirs)
 # Reverse-DNS name of the program for the desktop: names the installed desktop entry
 # and metainfo file.
 set(CUEMENDER_APP_ID "io.github.cuemender.Cuemender" CACHE STRING "Desktop application id")
+# Where the published screenshots live (the metainfo names data/screenshots/ files under it).
+set(CUEMENDER_SCREENSHOT_BASE "https://raw.githubusercontent.com/cuemender/cuemender/main/data/screenshots"
+  CACHE STRING "Address of the folder the metainfo's screenshots are published in")
 
 set(CUEMENDER_DATA_DIR ${CMAKE_CURRENT_LIST_DIR})
 
