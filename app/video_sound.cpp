@@ -9,7 +9,6 @@
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
 
-#include <QMetaObject>
 
 #include <chrono>
 
@@ -17,6 +16,15 @@ namespace cuemender {
 
 VideoSound::VideoSound(TForm1& window) : window_(window)
 {
+    // The window's thread looks whether the pass is over a few times a second: nothing is sent
+    // from the worker to it but the flag.
+    poll_.setInterval(100);
+    QObject::connect(&poll_, &QTimer::timeout, &context_, [this] {
+        if (pass_ && pass_->finished) {
+            poll_.stop();
+            toolkit::Guard([this] { Finished(); });
+        }
+    });
     window.Events.Add(this);
 }
 
@@ -43,7 +51,8 @@ void VideoSound::Start(const QString& path)
 {
     envelope_ = std::make_shared<SoundEnvelope>();
     pass_ = std::make_shared<Pass>();
-    worker_ = std::thread([pass = pass_, envelope = envelope_, file = path.toStdString(), this] {
+    poll_.start();
+    worker_ = std::thread([pass = pass_, envelope = envelope_, file = path.toStdString()] {
         try {
             // One pass: the blocks build the envelope as the detector reads them.
             std::optional<SpeechTrack> track = ReadSpeechOfFile(
@@ -61,17 +70,13 @@ void VideoSound::Start(const QString& path)
         } catch (...) {
             pass->error = std::current_exception();
         }
-        pass->finished = true;
-        // Told on the window's thread; dropped if this feature is gone by then.
-        QMetaObject::invokeMethod(&context_, [this, pass] {
-            if (pass == pass_)
-                Finished();
-        }, Qt::QueuedConnection);
+        pass->finished = true;  // seen by the window's thread at its next look (poll_)
     });
 }
 
 void VideoSound::Stop()
 {
+    poll_.stop();
     if (pass_)
         pass_->cancel = true;
     if (worker_.joinable())

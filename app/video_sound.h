@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <exception>
@@ -66,6 +67,7 @@ private:
     std::thread worker_;
     std::vector<std::function<void()>> speechListeners_;
     QObject context_;
+    QTimer poll_;  // while a pass runs
 };
 
 }  // namespace cuemender
