@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Everyday commands. Each one first installs whatever Debian packages are missing.
 BUILD ?= build
 SAN_BUILD ?= build-sanitize

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About window: a fixed-size page of help text, shown modally from Help > About.
 // It is created once, hidden, at start-up; closing it only hides it, so the next

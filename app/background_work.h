@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long work on a file, done on a worker thread while the window's thread shows a progress box
 // (once the work has taken half a second) with a Cancel button, and keeps handling events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line:
 //   cuemender [options] [SUBTITLE] [VIDEO]                        the window, with the files open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hint in the empty window: what to open, that files can be dropped there, and that Ctrl+G finds
 // the sync points. Shown in the video box while neither a subtitle nor a video is open.

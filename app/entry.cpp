@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cuemender: re-times a MicroDVD subtitle file to a video from two sync points.
 #include "app/about.h"
 #include "app/command_line.h"

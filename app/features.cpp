@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The features beside the main window, in the order they are built and told of changes. A new
 // feature is one more line here.
 #include "app/main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_kind.h"
 
 #include "media/container_probe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which of the two kinds of file the window opens a given file as, when no dialog said so: a file
 // named on the command line or dropped on the window.

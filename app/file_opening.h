@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening files the user named outside the File menu: on the command line or by dropping them on
 // the window. The subtitles open first, then the videos, each as the menu opens it; an error

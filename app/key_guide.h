@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of Help > Keyboard and Workflow: how a subtitle is re-timed, every key of the window's
 // key map, and the menu's commands with their keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: every control, the menu, the program's state and the event handlers.
 // Handlers chain through the controls' synchronous change events; wherever Qt calls in, the

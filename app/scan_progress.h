@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress dialog of a long index scan: it appears once the scan has taken half a second and
 // lets the user cancel the open.

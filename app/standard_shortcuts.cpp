@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/standard_shortcuts.h"
 
 #include "app/key_guide.h"

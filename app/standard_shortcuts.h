@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys a desktop program is expected to have, shown in the menus: Ctrl+O, Ctrl+Shift+O,
 // Ctrl+S, Ctrl+Shift+S and Ctrl+Q on the File menu's items, and F1 for Help > Keyboard and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of the open video, read once in the background after the video opens: its envelope
 // (for the sound strip) and its speech (for the suggested sync points) come from the same pass.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window tells the features that live beside it. The window publishes each change
 // once, as a plain call: a feature that throws stops the ones after it, and the error unwinds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's title names the open subtitle and video, the subtitle marked with "*" while its
 // conversion is not saved to its own file, and the program's version as --version prints it:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Icons, desktop entry and AppStream metainfo: the window icons are compiled into the
 # program as Qt resources, the rest is installed for the desktop.
 

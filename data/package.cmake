@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (cpack -G DEB): the program, its desktop files, a manual page and the
 # documents Debian asks of every package. Dependencies come from the shared libraries the
 # program links (dpkg-shlibdeps, in dpkg-dev), never from a list kept by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole conversion of a fuzzed file through the main window, offscreen: open the file, put
 // the fuzzed texts into the four frame fields, convert, save, read the file back.
 //

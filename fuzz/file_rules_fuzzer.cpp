@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading and writing rules on bytes: no byte but line ends is lost or added, lines hold no
 // line end, and reading what was written gives the same lines.
 #include "subtitle/subtitle_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseFrameNumber against a plain reference reading of the same rules, and FormatFrameNumber
 // reading back as what it wrote.
 #include "common/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line operations on any bytes: they never crash, the split and the extractions agree where
 // their rules meet, and a line joined from split parts splits back into the same parts.
 #include "common/error.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpus of the media fuzz target into the folder $1: a tiny file (a few KB, a
 # dozen moving frames) in each container the player handles, with B-frames where the format
 # has them. Needs ffmpeg and mencoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One fuzz input for the media player: the bytes are a video file, served to FFmpeg from memory,
 // opened as the player opens a file (decoder, index scan, first picture), then driven by a few

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture shows of any bytes: the rows of a line never carry a "|" or a whole code, there
 // is one row per "|" and one more, and the index of lines by frame finds exactly what a scan of
 // every line finds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SubRip reader and re-timing on any bytes.
 //
 // What must hold: the lines with their ends give back the bytes; the lenient reader never fails;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodings: whatever the bytes, decoding then encoding gives back every byte in every encoding of
 // the menu, and detection names an encoding the converter knows. (What the detector may name
 // beyond the menu need not give every byte back: Windows-1255 and -1258 compose accents.)

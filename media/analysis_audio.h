@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of a file for analysis, apart from playback: float samples at the rate and channel
 // count the caller chooses, in blocks that carry their start time on the file's clock, from any

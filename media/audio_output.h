@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound output through QAudioSink. The sink lives in a thread of its own and pulls samples from
 // a buffer that the playback thread fills, so that neither a busy user interface nor decoding

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of a file for playback, decoded and resampled to the output's format, from any time
 // on. Read through the same reader as the sound for analysis (see audio_stream.h).

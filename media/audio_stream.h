@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of a file, decoded and converted to the sample format, rate and channel count its
 // reader wants, from any time on. The one reader of sound, for playback and for analysis alike:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A video file served to FFmpeg by a reader of our own instead of by path: from memory, or from
 // a reader that can be made to fail, as a failing disk does. A source can always be read again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What FFmpeg makes of a file from its first bytes alone, without opening it as a stream.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding ahead of the user on a worker thread. After a command has shown a frame, the worker
 // decodes into the cache what the next steps in the same direction will want: stepping back, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws the shown picture into the display panel, scaled into the display rectangle. It watches
 // the panel's paint events, so the panel itself stays an ordinary widget owned by the window.

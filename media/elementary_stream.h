@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of a raw MPEG-1/MPEG-2 video stream (no program stream around it). FFmpeg makes up
 // the timestamps of such a stream, so the order in which its pictures are shown is read from their

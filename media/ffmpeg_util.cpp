@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "media/ffmpeg_util.h"
 
 #include "media/picture_pool.h"

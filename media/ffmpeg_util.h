@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small owners for FFmpeg objects and the text of FFmpeg error codes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoded pictures by frame number, within a memory budget. When the budget is full, the
 // pictures farthest from the focus (the frame being shown or sought) go first, so that after a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame index of a video stream: which frame numbers exist, which frame a decoded picture
 // is, and where decoding can start. Built by one pass over the stream's packets, without decoding.

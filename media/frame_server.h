@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact frames on demand: gives the picture of any frame number of the index, served from the
 // cache when it holds it, otherwise decoded from the nearest key point before it. Every decoded

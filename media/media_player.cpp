@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's commands and state: what is open, the position, notification requests and the
 // hand-over between synchronous commands and playback. The work is done by the frame server
 // (exact frames), the display painter and the playback thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frame-exact media player over FFmpeg. Positions and lengths are frame numbers (time slots
 // of the video, counted from 0). Synchronous commands return once the frame is shown; Play

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which packet a decoded picture came from: the packet's byte position in the file, carried
 // through the decoder. FFmpeg 5.1 fills AVFrame::pkt_pos itself; from FFmpeg 6 on, where that

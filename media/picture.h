@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded picture as the decoder gave it (shared, never copied), and its conversion to a
 // QImage of any size.

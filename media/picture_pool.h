@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory for a decoder's pictures, kept and handed out again. A picture that leaves the cache
 // gives its memory back to the pool and the next picture decoded reuses it, across seeks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one owner of a video's decoder and frame server. Any thread may ask it for pictures: one
 // request is served at a time, and a newer request supersedes an older one, which gives up

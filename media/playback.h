@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playback off the user-interface thread: shows the frames from a position on at the clock's
 // pace and feeds the sound output, until halted, until the end, or until a picture or the sound

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock that playback shows pictures by: the sound being played when there is sound, the
 // system clock otherwise, and the system clock again from where the sound left off when the

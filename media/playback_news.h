@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What playback tells the player (a frame is due, the end, an error), carried from the playback
 // thread to the thread this object lives in. The news travels under a lock of its own; only a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The video stream of a file: its demuxer and decoder. Reads only the video stream, seeks to key
 // points and hands out the decoded pictures in the order the decoder gives them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The details under the question that confirms a conversion, read from the window's point fields.
 

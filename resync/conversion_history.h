@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversions of the open subtitle, to undo and redo. Each step keeps one copy of the lines:
 // the lines as they were before the conversion while it can be undone, and the lines as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a conversion through two sync points will do, in a few lines for the confirmation: both
 // points, the speed change (as a frame-rate pair where it matches a common one), the offset, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-timing the whole subtitle through the frame map of the two points.
 #include "app/main.h"
 

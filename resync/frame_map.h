@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The linear frame map defined by two sync points: a subtitle frame s goes to
 // truncate((s + FrameOffset) * FrameScale). Computed in x87 extended precision (long double,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resync/history_menu.h"
 
 #include "app/main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Edit menu's Undo Conversion and Redo Conversion: every line back as it was, or converted
 // again; nothing else moves. Their keys work wherever the focus is in the window.

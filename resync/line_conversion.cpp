@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resync/line_conversion.h"
 
 #include "resync/subrip_retiming.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every line of a MicroDVD subtitle through the frame map of the two points, as one step: the new
 // lines are all computed before any is used, so a line that cannot be read changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Re-timing a SubRip file through the frame map of the two points. The map is in video frames;
 // a cue's times go through it as exact times: a time becomes its fractional frame position at

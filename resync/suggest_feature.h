@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tools > Suggest Sync Points: the video's sound is read in the background for speech (kept for
 // the open video), the subtitle's lines are fitted to it, and the two points it proposes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ctrl+G while Tools > Suggest Sync Points is greyed says why instead of doing nothing, and the
 // Tools menu shows the same reason as the item's tooltip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why Tools > Suggest Sync Points cannot run yet, in a sentence for its tooltip and for the
 // message shown when its key is pressed while it is greyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two sync points: storing them, switching between them and the confirmed conversion.
 #include "app/main.h"
 

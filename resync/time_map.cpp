@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resync/time_map.h"
 
 #include "resync/frame_map.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame map of the two points in real numbers, for times: a frame position f goes to
 // (f + Offset) * Scale, where Scale is the frame map's FrameScale and Offset its FrameOffset

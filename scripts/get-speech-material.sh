@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real human speech with known text, from Debian packages, for measuring and testing the speech
 # work (voice detection, suggested sync points). Only `apt-get download` is used; nothing is
 # installed. Idempotent: what is already there is kept.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Cuemender needs to build, run and test.
 # Only packages that are missing are installed; nothing is downloaded any other way.
 set -e

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the test runners: plays sound into a PulseAudio null sink when PulseAudio is there
 # (the tests fall back to silent playback otherwise). Set CUEMENDER_NO_PULSE to skip it.
 if command -v pulseaudio >/dev/null 2>&1 && [ -z "${CUEMENDER_NO_PULSE:-}" ]; then

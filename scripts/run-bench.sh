@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every benchmark binary of the build, one after the other.
 set -e
 BUILD=${1:-build}

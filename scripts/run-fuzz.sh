@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for FUZZ_SECONDS seconds each (60 by default), one after
 # the other. Each target starts from its seed corpus in fuzz/corpus/<target> or, for seeds the
 # build makes, <build>/seeds/<target>, and keeps what it finds in <build>/corpus/<target>; a crashing input is written to <build>/crashes/. The full

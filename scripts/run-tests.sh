@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every test headless: Qt on its offscreen platform, sound through a PulseAudio null sink
 # when PulseAudio is there (the tests fall back to silent playback otherwise).
 set -e

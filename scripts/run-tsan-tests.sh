@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the given test binaries of a ThreadSanitizer build one after the other, headless, with
 # sound through a PulseAudio null sink when PulseAudio is there. Each binary runs all its tests
 # in one process (TSan makes starting a process per test slow). Video is decoded by one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When no single map lays the whole subtitle over the speech, the film may have a cut: a stretch
 // missing from the video or added to it. Then the lines before the cut follow one map and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The linear map from subtitle frames to video frames that best lays the subtitle's lines over
 // the speech of the video: video = scale * subtitle + offset. The scale is tried at the common

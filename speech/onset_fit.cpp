@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/onset_fit.h"
 
 #include "speech/voice_activity.h"

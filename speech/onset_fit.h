@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sharpens a fit of the lines to the speech: every line's start is looked for as a rise of the
 // speech evidence near where the fit puts it, and a straight line through the rises found gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loudness of the speech band (300-3400 Hz) of a sound, per 10 ms: what a voice adds above a
 // music bed shows there first, where the bass and the cymbals of the music do not reach.

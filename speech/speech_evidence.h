@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much a stretch of sound looks like speech, from 0 to 1, per 10 ms step: the voice detector's
 // flag together with how far the speech band stands above its own floor nearby. A music bed keeps

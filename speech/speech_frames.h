@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Speech flags moved onto the frames of a video, and the onsets of speech in a track.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speech of a film's sound track, read once from start to end off the window's thread. The
 // flags are timed from the sound's own first timestamp (a clock that starts at 10 hours costs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Proposes the two sync points from the sound: after fitting the subtitle's lines to the speech,
 // a line near the start and one near the end whose start falls on a clear speech onset, each with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds speech in a sound track with the WebRTC voice-activity detector. The track arrives in
 // blocks of mono samples at 16 kHz, each with its start time, as an audio source delivers them;

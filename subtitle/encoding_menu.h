@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // View > Character Encoding: the encoding the subtitle is shown in. A choice re-decodes the view,
 // the point fields and the captions; the bytes stay as they are. Auto-detect names what was

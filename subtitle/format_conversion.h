@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between SubRip times and MicroDVD frames, at the frames of a FrameTiming: a time falls on the
 // last frame starting no more than half a millisecond after it (FrameTiming::FrameAt); a frame

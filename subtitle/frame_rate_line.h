@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame-rate line: many MicroDVD files begin with "{1}{1}23.976", which is no subtitle but the
 // rate players use to turn the file's frame numbers into times.

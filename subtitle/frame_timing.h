@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When each video frame is shown, in seconds after frame 0: the frames a SubRip file's times fall
 // on, and the times a frame number stands for. From the open video's index of frame times, or a

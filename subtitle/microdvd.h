@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MicroDVD subtitle lines: "{start}{end}text", frames as numbers. A line is bytes; every byte that
 // is not part of a frame field passes through unchanged.

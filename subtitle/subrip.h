@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SubRip subtitle files (.srt): numbered cues, each a number line, a time line
 // "00:01:02,345 --> 00:01:04,000" and text rows, cues parted by blank lines. The file is kept as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open subtitle: its lines as bytes, the file they came from, its format, the encoding they
 // are shown in, and the conversions that can be undone. The window owns it; the view draws it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing subtitle files. A file is cut into lines at CR LF, a lone CR or a lone LF;
 // lines are written back with CR LF. Every other byte is kept as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle formats the program reads and writes. MicroDVD ("{start}{end}text", frames) is the
 // program's own; SubRip (.srt, times) is read, re-timed and written as well. A file's format is

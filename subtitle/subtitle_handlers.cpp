@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subtitle document in the main window: opening and saving, the current line and the
 // active point's sub frame field and caption label that follow it.
 #include "app/main.h"

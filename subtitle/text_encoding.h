@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character encoding of a subtitle file. Lines stay bytes; an encoding only says how they are
 // shown. Detection looks at the bytes once, when a file is opened; decoding and encoding go through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Telling, right after reading, a file that is no subtitle Cuemender reads (an empty file, a
 // binary file such as a video, a text of some other kind) from a subtitle file with a few damaged

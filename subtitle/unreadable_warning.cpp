@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "subtitle/unreadable_warning.h"
 
 #include "app/main.h"

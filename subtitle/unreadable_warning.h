@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file opened as a subtitle that is none Cuemender reads (empty, binary, no timed line) is
 // still opened, as any file is, but the user is told so at once, not at the conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Subtitle files as people write them: a few dozen lines of dialogue in one language, written in
 // the code page their authors used. The text is kept here as UTF-8 and converted with the iconv

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who follows the subtitle document hears of each change once, after it happened, in the order
 // the listeners were added; a failed change tells nobody.
 #include "common/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subtitle files in the code pages people use, in the window: the view and the captions show the
 // right characters, the menu re-decodes, and no byte ever changes.
 #include "window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MicroDVD to SubRip and back through the frame timing.
 #include "common/error.h"
 #include "subtitle/format_conversion.h"

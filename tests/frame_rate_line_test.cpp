@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame-rate line at the top of a MicroDVD file.
 #include "subtitle/frame_rate_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame timing: frames and times both ways, from a constant rate and from a video's index.
 #include "common/error.h"
 #include "subtitle/frame_timing.h"

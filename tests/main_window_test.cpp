@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_fixture.h"
 #include "video/sound_strip.h"
 #include "video/sound_strip_feature.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture shows of a subtitle: rows and styles from the MicroDVD codes, the lines on
 // screen at a frame, and the counter's time code.
 #include "video/microdvd_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gtest entry for tests that need a QApplication. Tests run headless: without a platform
 // chosen from outside, the offscreen one is used (also when ctest runs the binary to list tests).
 #include <QApplication>

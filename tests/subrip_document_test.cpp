@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document holding a SubRip file: lines made from cues at the frame timing, byte-exact save,
 // re-timing with undo and redo, saving in the other format.
 #include "common/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SubRip text nobody here wrote: the example in the quickstart of Debian's python-srt-doc
 // package, fetched with apt-get download into the build folder's test data. Without the package
 // (no network, no apt) the tests are skipped, saying why.

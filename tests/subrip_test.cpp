@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SubRip reading and re-timing on the forms files come in: every byte but the time fields stays.
 #include "common/error.h"
 #include "resync/subrip_retiming.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encodings of subtitle files: detection, and decoding that never loses a byte.
 #include "subtitle/text_encoding.h"
 

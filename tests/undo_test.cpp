@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of conversions through the window's menu and keys.
 #include "window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling files that are no subtitle from subtitle files with damaged lines.
 #include "subtitle/unreadable_subtitle.h"
 

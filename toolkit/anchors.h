@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Anchored placement: a control keeps its distance to the parent edges it is anchored to.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File dialogs and message boxes behind a seam: tests install a DialogScript that answers them
 // instead of a person, so no real modal dialog is needed.

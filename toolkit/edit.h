@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line field whose change event is a plain synchronous call: SetText raises OnChange
 // inside the call when (and only when) the text changes, so an error thrown by the handler

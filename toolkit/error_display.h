@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default error display: every place where Qt calls into the program runs the program's code
 // through Guard, which shows an escaping error in a box titled "Cuemender" and goes on.

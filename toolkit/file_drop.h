@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dragged from a file manager onto a window: any part of the window takes them, so a
 // drop on a text field does not paste the file's name into it. Drags that carry no local file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle view: draws the window's subtitle document, lines of bytes, as text in the
 // document's encoding, and keeps the selection. The bytes are never changed by showing them, so

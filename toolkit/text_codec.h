@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes shown as text in messages: UTF-8 when the bytes are valid UTF-8, otherwise one byte per
 // character (Latin-1), so that no byte is ever lost on the way to the screen and back. (The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The position bar. Program writes are synchronous change events: SetPosition and SetMax clamp,
 // and raise OnChange inside the call only when the position really changed. Every move the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frame counter in the bottom-left corner of the picture: the position shown, the length and
 // the time code of the picture ("1234 / 143998  0:00:51.468"), white on a dark box.

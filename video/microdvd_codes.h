@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a MicroDVD line as a player shows it: rows split at "|", each with the style its
 // control codes give. Works on the line's bytes; the codes are ASCII, so this holds for UTF-8 and

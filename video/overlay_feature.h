@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is drawn over the video picture: the subtitle lines of the frame shown and a frame counter,
 // each switched from the View menu, both following every change of the subtitle's lines.

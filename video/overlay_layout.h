@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sizes and texts of what is drawn over the picture, from the picture's size on screen, so that
 // the subtitles and the frame counter keep their proportions from the small panel to full screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/picture_overlay.h"
 
 #include "video/frame_counter.h"

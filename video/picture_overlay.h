@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's drawing hook for what is drawn over the picture: the frame counter at the bottom,
 // the subtitles above it. It shares the two with whoever switches them and feeds them lines.

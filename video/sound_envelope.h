@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shape of the sound, for drawing it at any zoom: the lowest and highest sample and the RMS of
 // every 4 ms of mono sound (at 16 kHz), and the same figures for 4, 16, 64, ... times longer

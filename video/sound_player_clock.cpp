@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/sound_player_clock.h"
 
 #include "media/media_player.h"

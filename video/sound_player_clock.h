@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip's frame clock read from the media player: its frames' times, the frame at a time, its
 // length and where frame 0 sits on the sound's clock. Taken when a video has been opened; the

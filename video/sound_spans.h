@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle lines as spans of frames for the sound strip: line i covers its start frame to its
 // end frame, both included. Built once when the lines change (a conversion, an undo, an edit);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound strip under the video: the sound's envelope around the frame shown, the speech found in
 // it, the subtitle lines as spans at their frames (the current one marked), the two stored points,

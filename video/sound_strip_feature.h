@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound strip between the video box and the position bar: the sound around the frame shown,
 // the speech found in it, the subtitle's lines and the stored points. A click moves the video

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where things fall across the sound strip: a window of time centred on the frame shown, so many
 // seconds wide, laid over so many pixels. Times are seconds after frame 0 (the time the counter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which subtitle lines are on screen at a frame: line i shows from its start frame to its end frame,
 // both included. Built once when the lines change; a lookup is a binary search over the lines

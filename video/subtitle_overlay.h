@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The subtitle lines of the frame shown, drawn over the picture the way a player shows MicroDVD:
 // bottom-centred, white with a dark outline (or the line's own colour), a size proportional to the

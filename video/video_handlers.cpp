@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video preview in the main window: opening a video, the position bar, and the loop that
 // keeps bar, video and the active wanted-frame field on the same frame.
 #include "app/main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player against plain FFmpeg on a 10-minute 640x480 MPEG-4 AVI and a 3-minute 1080p H.264
 // MKV with 250-frame groups of pictures:
 // - Open against a demux-only scan of the file;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory over many opens and closes: opens and closes small videos of every kind 1,000 times in
 // one process, as a user going through many files would, and prints the process's resident
 // memory (now and at its peak) after 10, 100 and 1,000 cycles. Flat figures mean that closing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every step counted, not only the typical one: median, 99th percentile and slowest of
 // - back steps: 200 from the middle of a freshly opened file, nothing decoded ahead, so the
 //   slowest includes the first fill of the cache;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested sync points on films of real speech, per condition of the speech material's
 // README: for every condition a handful of films (one per seed, each with its own frame-rate
 // change and shift), and the share of them fitted and of their lines mapped within 2 frames of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speech analysis of a two-hour film as the window runs it: the sound read once through the
 // analysis reader into the voice detector, then the fit and the two points. The film is the test
 // film looped to two hours, its subtitle the test film's lines repeated. Also a minute of film in

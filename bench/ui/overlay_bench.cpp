@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is drawn over the picture, at scale: the index of a 100,000-line subtitle built and looked
 // up (at random frames, and with one line lasting the whole film), and the subtitles and counter
 // drawn over a 1920x1080 picture with a line that stays and with a new line on every frame.

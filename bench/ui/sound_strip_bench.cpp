@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound strip at scale: drawing it 1920 px wide on every step (the cost it adds to a step, to
 // set beside the overlay's), a zoom and a resize redrawn, and the envelope of a two-hour film:
 // its memory and the time to build it from samples, and (with CUEMENDER_LONG_FILES=1) the time

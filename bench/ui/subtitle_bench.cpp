@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subtitle document at scale: a 100,000-line MicroDVD file (about 6 MB) opened into the view
 // (also in Windows-1250, where the encoding is detected rather than read as UTF-8), the last line
 // selected, every line re-timed with the view updated, the conversion undone and redone, and saved. A one-line awk

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons from their SVG sources (needs rsvg-convert, from librsvg2-bin).
 # The PNGs are committed; run this after changing an SVG.
 set -e

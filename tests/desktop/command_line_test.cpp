@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line, read as the program reads it at start.
 #include "app/command_line.h"
 

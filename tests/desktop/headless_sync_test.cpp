@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line without a window: the program itself is run with no display, its exit codes
 // and output checked, and the file it writes compared byte for byte with what the window writes
 // for the same points.

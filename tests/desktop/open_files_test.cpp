@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files named on the command line or dropped on the window open exactly as through File > Open
 // Subtitle and File > Open Video: same state afterwards, same error boxes, no dialog.
 #include "window_fixture.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build tree into a scratch folder and checks what it holds.
 # usage: package_test.sh BUILD_DIR SCRATCH_DIR VERSION APP_ID
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain texts behind the window's habits: the conversion's details, why a suggestion cannot
 // run, the title, the default extension and the key guide.
 #include "app/key_guide.h"

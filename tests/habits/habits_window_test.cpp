@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The habits in the window: the empty window's hint, the standard keys reaching their commands
 // and leaving the key map alone, the title, Save and Save as, the confirmation's details and why
 // Suggest Sync Points is greyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound for analysis: every sample once, at the rate and channels asked for, each block
 // with the time of its first sample, from the start or from any position.
 #include "common/error.h"

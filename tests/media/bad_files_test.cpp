@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are not a plain video: they fail with a clear message or open as far as they can,
 // never crash or hang.
 #include "common/error.h"

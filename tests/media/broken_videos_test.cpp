@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken video files and files that vanish while open: each one either fails with a clear
 // message or opens with what it really holds, nothing crashes or hangs, and the player (and the
 // main window) goes on working. The broken files are made at test time from generated fixtures,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding ahead while stepping: the previous group is ready in the cache before the steps reach
 // it, its frames are the right ones, a jump stops the work, the budget and the frames around the
 // position are respected, and closing never waits on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults while a video is open: a disk that fails to read part way, a cache with no memory, and
 // many files opened and closed in one run. The files are served from memory by a reader that can
 // be made to fail from a byte on, as a disk with a bad sector there would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display order of raw MPEG video read from picture headers, as the decoder shows the pictures.
 #include "media/elementary_stream.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that fail or are cancelled leave the player as usable as before: a file that must be
 // opened again by path and has gone fails with its message, and the commands after it show the
 // right frame or fail the same way, never read through what the failure left behind; a request

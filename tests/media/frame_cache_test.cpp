@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoded-frame cache keeps within its budget and keeps the frames nearest the focus.
 #include "media/frame_cache.h"
 

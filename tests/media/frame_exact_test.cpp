@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame a player shows is the frame number it reports, in every container kind, at the
 // start, the middle, the end and after any move.
 #include "tests/media/matroska_rewrite.h"

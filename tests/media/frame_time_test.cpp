@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a time to the frame on screen then: the inverse of the frames' times, in every container
 // kind, on the frames' own times, between them, and on the nominal times a clock at the frame
 // rate gives (which the timestamps of a millisecond clock round).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media fuzz target's harness (fuzz/media_input.h) on real files of every kind and on the
 // inputs kept in fuzz_regressions/: each must open, and every command give a picture of a frame
 // within the index or an Error. The harness aborts on anything else.

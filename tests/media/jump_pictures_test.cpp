@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture reached by a jump is the very picture reached by stepping to it, pixel for pixel,
 // although a jump leaves out the pictures it will not keep; and what the cache holds after
 // jumps is right for every frame it holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rewrites Matroska files written by ffmpeg to a pipe into the form live recorders leave: one
 // Cluster of unknown size holding every block, no Cues. Test fixtures only.

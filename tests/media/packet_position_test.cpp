@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every decoded picture knows the packet it was decoded from, through B-frame reordering and the
 // decoder's own threads: the position of a different packet would name the wrong frame.
 #include "media/ffmpeg_util.h"

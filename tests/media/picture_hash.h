@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A decoded picture's visible pixels, hashed: two pictures with the same hash show the same.
 

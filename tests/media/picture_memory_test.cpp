@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of decoded pictures goes back to the system when the cache's budget drops and when
 // the video is closed: measured as the process's resident size, not as the cache's own count.
 #include "tests/media/player_test_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback runs on: through the end of the sound without a pause, and it stops on the last good
 // picture with the error told when the file cannot give the next one.
 #include "common/error.h"

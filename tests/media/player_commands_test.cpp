@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands, notification requests, playback and drawing of the media player.
 #include "common/error.h"
 #include "tests/media/player_test_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index scan tells a disk that fails part way from the end of the file: the file is served
 // to FFmpeg from memory by a reader that can be made to fail after a number of bytes.
 #include "media/ffmpeg_util.h"

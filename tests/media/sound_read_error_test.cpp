@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback and analysis read the sound through one reader: a disk that fails to read part way is
 // an error for both, never the end of the sound.
 #include "common/error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small generated videos for tests: every picture carries its own index in its pixels, so a test
 // can tell which picture a player shows. The files are made with the ffmpeg (and, for packed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken subtitle files: each one loads, shows, converts where its lines allow and saves byte
 // for byte (line ends written as CR LF), or shows a clear error; the window goes on either way.
 #include "robustness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzz targets (fuzz/) found, kept so that what they broke stays mended.
 #include "robustness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving where it cannot work, or under names that invite mistakes: the file is either written
 // exactly or a clear error is shown, and the file that was there is never left truncated or
 // half written, nor a temporary file left beside it.

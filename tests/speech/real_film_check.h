@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the speech analysis on a film made in memory and scores what it suggests against the
 // film's known timing, the way the window converts: every line through the map the two points

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "real_speech_film.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Films of real human speech with known line timing, laid out in memory: clips of read English or
 // acted Czech dialogue from Debian packages (fetched and decoded once by

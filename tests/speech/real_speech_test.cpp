@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested sync points on films of real human speech with known timing (read English and
 // acted Czech dialogue over music beds), read from files as the window reads them: every speech
 // line converted through the two points must land within 2 frames of its speech; a subtitle of

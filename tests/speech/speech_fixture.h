@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test film with speech at known times: short sentences spoken by espeak-ng with pauses of
 // 0.5-5 s between them, over a quiet bed of pink noise, muxed with a moving 25 fps picture (AAC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces under the suggestion: reading the timed lines, placing speech on frames, finding
 // onsets, and feeding the detector blocks as an audio source delivers them.
 

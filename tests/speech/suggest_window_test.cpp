@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Suggest Sync Points in the window: the proposed points, then ENTER, ENTER, Yes, give a
 // file within 2 frames of where the speech really is; sound without speech proposes nothing.
 #include "window_fixture.h"

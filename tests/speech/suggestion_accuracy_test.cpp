@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested sync points on films with speech at known times: both points, and every line of
 // the file converted through them, must land within 2 frames of where the speech really is.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LEFT and RIGHT with their modifiers, from a steady state where bar, video and field agree.
 #include "window_fixture.h"
 

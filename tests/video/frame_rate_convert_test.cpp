@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame-rate line through a conversion in the window: it takes the open video's rate, or
 // stays as it was with no video.
 #include "window_fixture.h"

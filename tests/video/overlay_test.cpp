@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subtitles and the frame counter drawn over the picture, against a generated video whose
 // every picture carries its index in a band at the top.
 #include "window_fixture.h"

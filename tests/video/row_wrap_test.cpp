@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rows too wide for the picture are broken into lines that fit.
 #include "video/row_wrap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip over real files: a video with short tone bursts starting at known frames, its sound read
 // the way the window reads it (AnalysisAudio at 16 kHz mono, fed through the speech detector's
 // pass), its frames timed by the player. The loud columns must begin under the cursor when the

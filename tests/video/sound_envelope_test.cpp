@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound's envelope: what a column shows at every zoom, gaps and overlaps between blocks, a
 // reader beside the writer, and a read stopped half-way.
 #include "video/sound_envelope.h"

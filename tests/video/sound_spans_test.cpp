@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subtitle lines as spans on the strip: which lines count, the spans in a window of frames
 // (against a plain scan of every line), and the spans following a conversion and its undo.
 #include "video/sound_spans.h"

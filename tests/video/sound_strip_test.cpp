@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip as a widget: it never takes the focus, a click asks for the frame under the pointer,
 // Ctrl+wheel zooms, and what it draws sits where the timeline says (cursor, lines, points, speech).
 #include "video/sound_strip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the strip puts the frame shown, which frame a click lands on, the frame ticks and the zoom.
 #include "video/sound_timeline.h"
 

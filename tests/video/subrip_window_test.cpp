@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SubRip file in the window: shown as frames of the open video, re-timed by ENTER, ENTER and Yes
 // through the same two points, saved with every byte but the times as it was; and the sound
 // strip's background reading ended by closing the video.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video preview in the main window, against generated videos whose every picture shows its
 // own index.
 #include "window_fixture.h"

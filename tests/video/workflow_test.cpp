@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole pass from the keyboard, and the sync points' moves of the video.
 #include "window_fixture.h"
 
