@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/sound_spans.h"
 
-#include "common/error.h"
-#include "subtitle/frame_rate_line.h"
-#include "subtitle/microdvd.h"
+#include "video/subtitle_index.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,20 +12,8 @@ SoundSpans SoundSpans::Build(int32_t count, const std::function<std::string_view
 {
     SoundSpans spans;
     spans.spans_.reserve(static_cast<size_t>(std::max(count, 0)));
-    for (int32_t i = 0; i < count; ++i) {
-        const std::string_view line = lineAt(i);
-        if (line.empty() || IsFrameRateLine(i, line))
-            continue;
-        try {
-            const SubtitleLineParts parts = SplitSubtitleLine(line);
-            const int32_t start = ParseFrameNumber(parts.start);
-            const int32_t end = ParseFrameNumber(parts.end);
-            if (end >= start)
-                spans.spans_.push_back({start, end, i, 0});
-        } catch (const Error&) {
-            // not a line a player could show
-        }
-    }
+    ForEachShownLine(count, lineAt,
+                     [&](int32_t start, int32_t end, int32_t line) { spans.spans_.push_back({start, end, line, 0}); });
     const auto byStart = [](const LineSpan& a, const LineSpan& b) { return a.start < b.start; };
     if (!std::is_sorted(spans.spans_.begin(), spans.spans_.end(), byStart))
         std::stable_sort(spans.spans_.begin(), spans.spans_.end(), byStart);

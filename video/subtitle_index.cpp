@@ -10,24 +10,33 @@
 
 namespace cuemender {
 
-SubtitleIndex SubtitleIndex::Build(int32_t count, const std::function<std::string_view(int32_t)>& lineAt)
+void ForEachShownLine(int32_t count, const std::function<std::string_view(int32_t)>& lineAt,
+                      const std::function<void(int32_t start, int32_t end, int32_t line)>& take)
 {
-    SubtitleIndex index;
-    index.entries_.reserve(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i) {
         const std::string_view line = lineAt(i);
         if (line.empty() || IsFrameRateLine(i, line))
             continue;
+        int32_t start = 0;
+        int32_t end = 0;
         try {
             const SubtitleLineParts parts = SplitSubtitleLine(line);
-            const int32_t start = ParseFrameNumber(parts.start);
-            const int32_t end = ParseFrameNumber(parts.end);
-            if (end >= start)
-                index.entries_.push_back({start, end, i});
+            start = ParseFrameNumber(parts.start);
+            end = ParseFrameNumber(parts.end);
         } catch (const Error&) {
-            // not a line a player could show
+            continue;  // not a line a player could show
         }
+        if (end >= start)
+            take(start, end, i);
     }
+}
+
+SubtitleIndex SubtitleIndex::Build(int32_t count, const std::function<std::string_view(int32_t)>& lineAt)
+{
+    SubtitleIndex index;
+    index.entries_.reserve(static_cast<size_t>(std::max(count, 0)));
+    ForEachShownLine(count, lineAt,
+                     [&](int32_t start, int32_t end, int32_t line) { index.entries_.push_back({start, end, line}); });
     // Files are nearly always in order already; the sort keeps lines with equal starts in file order.
     if (!std::is_sorted(index.entries_.begin(), index.entries_.end(),
                         [](const Entry& a, const Entry& b) { return a.start < b.start; }))

@@ -13,6 +13,12 @@
 
 namespace cuemender {
 
+// Calls take(start, end, line) for every line a player would show, in file order: empty lines,
+// the frame-rate line and lines whose frame fields cannot be read or end before they start are
+// left out.
+void ForEachShownLine(int32_t count, const std::function<std::string_view(int32_t)>& lineAt,
+                      const std::function<void(int32_t start, int32_t end, int32_t line)>& take);
+
 class SubtitleIndex {
 public:
     SubtitleIndex() = default;
