@@ -1,18 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/cut_search.h"
 
+#include "speech/cut_place.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
 
 namespace cuemender {
 
 namespace {
 
-constexpr size_t kFewestEachSide = 8;  // lines on either side of the cut
-constexpr double kSideStrength = 5;    // agreement of either side with its map, above chance
-constexpr double kLeastMove = 2;       // seconds between the two maps
-constexpr double kSameScale = 2e-3;    // relative difference of the two maps' scales
-constexpr double kBodyWeight = 0.25;   // of the speech under a line, against its start agreeing
+bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
+
+constexpr size_t kFewestFollowing = 8;  // lines on the side of the cut the single map follows
+constexpr size_t kFewestOther = 5;      // lines on the other side
+constexpr double kSideStrength = 5;     // agreement of a side with its map, above chance
+constexpr double kOneSidedShare = 0.4;  // of that side's lines agreeing, when the other has no map
+constexpr double kOtherAtMost = 2;      // agreement of the other side with that map, above chance
+constexpr double kLeastMove = 2;        // seconds between the two maps
+constexpr double kSameScale = 2e-3;     // relative difference of the two maps' scales
+constexpr double kBodyWeight = 0.25;    // of the speech under a line, against its start agreeing
+// A line of the wrong side may agree by chance, so the lines place the cut only roughly: every
+// split scoring within this of the best is as likely, and the frames decide between them.
+constexpr double kSplitSlack = 0.5;
+constexpr double kSameMove = 1;         // seconds: pairs of maps that tell the same cut
+constexpr double kPairSlack = 2;        // of the score, for such pairs to count
+constexpr double kPlaceMargin = 1;      // seconds searched for the cut around what the lines say
 
 // How well each line fits `map`: whether its speech starts where the map puts its start (what
 // chance rarely gives), and a little for how much more speech than the sound's average it lies on.
@@ -34,6 +50,9 @@ struct Split {
     double score = -1e300;
     size_t before = 0;  // lines taken by the first map: a prefix
     size_t after = 0;   // lines taken by the second: a suffix
+    // Where the cut may lie as far as the lines tell: every stretch scoring nearly as well.
+    double from = 0;
+    double to = 0;
 };
 
 // The cut time where the maps explain the most: line i counts under the first map when it ends
@@ -50,8 +69,7 @@ Split BestSplit(std::span<const TimedLine> lines, const OnsetSearch& search, con
     }
     std::sort(candidates.begin(), candidates.end());
     Split best;
-    // The score is constant between neighbouring candidates: each stretch is tried once, at its
-    // start, and the best stretch's middle is the guess.
+    std::vector<double> scores;
     for (size_t c = 0; c + 1 < candidates.size(); ++c) {
         const double at = candidates[c];
         double score = 0;
@@ -65,11 +83,101 @@ Split BestSplit(std::span<const TimedLine> lines, const OnsetSearch& search, con
                 after += 1;
             }
         }
-        if (score > best.score + 1e-9) {
+        scores.push_back(score);
+        if (score > best.score + 1e-9)
             best = {(at + candidates[c + 1]) / 2, score, before, after};
+    }
+    best.from = best.to = best.time;
+    for (size_t c = 0; c < scores.size(); ++c) {
+        if (scores[c] >= best.score - kSplitSlack) {
+            best.from = std::min(best.from, candidates[c]);
+            best.to = std::max(best.to, candidates[c + 1]);
         }
     }
     return best;
+}
+
+// Where the lines stop following the single map, or start to: the split of the lines into a
+// prefix and a suffix whose shares agreeing differ the most (the likelihood of two rates against
+// one).
+struct Turn {
+    size_t at = 0;            // first line of the suffix
+    bool followsBefore = true;  // the prefix follows the map, not the suffix
+};
+
+std::optional<Turn> FindTurn(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    std::vector<int> agreeing{0};
+    for (const LineRise& r : RisesUnder(lines, search, map, 1.0))
+        agreeing.push_back(agreeing.back() + (Agrees(r) ? 1 : 0));
+    auto logLikelihood = [](double hits, double count) {
+        double sum = 0;
+        if (hits > 0)
+            sum += hits * std::log(hits / count);
+        if (hits < count)
+            sum += (count - hits) * std::log((count - hits) / count);
+        return sum;
+    };
+    const size_t n = lines.size();
+    std::optional<Turn> best;
+    double bestGain = 0;
+    for (size_t at = kFewestOther; at + kFewestOther <= n; ++at) {
+        const double hitsBefore = agreeing[at];
+        const double hitsAfter = agreeing[n] - agreeing[at];
+        const bool followsBefore = hitsBefore / static_cast<double>(at) > hitsAfter / static_cast<double>(n - at);
+        if ((followsBefore ? at : n - at) < kFewestFollowing)
+            continue;
+        const double gain = logLikelihood(hitsBefore, static_cast<double>(at)) +
+                            logLikelihood(hitsAfter, static_cast<double>(n - at));
+        if (!best || gain > bestGain) {
+            best = Turn{at, followsBefore};
+            bestGain = gain;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    const std::span<const TimedLine> following = best->followsBefore ? lines.first(best->at) : lines.subspan(best->at);
+    const std::span<const TimedLine> other = best->followsBefore ? lines.subspan(best->at) : lines.first(best->at);
+    if (Debugging()) {
+        const Agreement f = AgreementOf(following, search, map), o = AgreementOf(other, search, map);
+        std::fprintf(stderr, "turn candidate at %zu: following %zu/%zu (%.1f, chance %.2f), other %zu/%zu (%.1f)\n",
+                     best->at, f.agreeing, f.lines, f.Strength(), f.chance, o.agreeing, o.lines, o.Strength());
+    }
+    if (AgreementOf(following, search, map).Strength() < kSideStrength ||
+        AgreementOf(other, search, map).Strength() >= kOtherAtMost)
+        return std::nullopt;
+    return best;
+}
+
+// The evidence the other side of a turn is fitted on. Its speech lies where the single map
+// explains nothing: the frames the following side covers tell it nothing either way (they hold
+// the average of the rest).
+std::vector<float> EvidenceLeftBy(std::span<const float> frameEvidence, const TimeMap& map,
+                                  std::span<const TimedLine> lines, const Turn& turn)
+{
+    std::vector<float> rest(frameEvidence.begin(), frameEvidence.end());
+    const double edge = turn.followsBefore ? map.Time(lines[turn.at - 1].end) : map.Time(lines[turn.at].start);
+    const auto edgeFrame = static_cast<long>(
+        std::clamp<double>(std::round((edge - map.start) * map.rate), 0, static_cast<double>(rest.size())));
+    const auto known = turn.followsBefore ? std::pair{rest.begin(), rest.begin() + edgeFrame}
+                                          : std::pair{rest.begin() + edgeFrame, rest.end()};
+    const auto left = static_cast<double>(rest.size()) - static_cast<double>(known.second - known.first);
+    const double sum =
+        std::accumulate(rest.begin(), rest.end(), 0.0) - std::accumulate(known.first, known.second, 0.0);
+    std::fill(known.first, known.second, left > 0 ? static_cast<float>(sum / left) : 0.0f);
+    return rest;
+}
+
+// The lines of either side that matter for placing the cut: one line more on each side than the
+// split says, in case the split is off by one.
+double From(std::span<const TimedLine> lines, const TimeMap& map, size_t before)
+{
+    return map.Time(lines[before >= 2 ? before - 2 : 0].end);
+}
+
+double To(std::span<const TimedLine> lines, const TimeMap& map, size_t firstAfter)
+{
+    return map.Time(lines[std::min(lines.size() - 1, firstAfter + 1)].start);
 }
 
 }  // namespace
@@ -78,9 +186,11 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
                                 const OnsetSearch& search, const TimeMap& map,
                                 const std::function<bool(double)>& progress)
 {
-    if (lines.size() < 2 * kFewestEachSide)
+    if (lines.size() < kFewestFollowing + kFewestOther)
         return std::nullopt;
-    // The maps tried: the single one, and those of either half of the subtitle on its own.
+    // The maps tried: the single one, those of either half of the subtitle on its own, and the one
+    // of the lines the single map leaves, at its scale.
+    const std::optional<Turn> turn = FindTurn(lines, search, map);
     std::vector<TimeMap> maps{map};
     const size_t half = lines.size() / 2;
     for (const auto& [from, count] : {std::pair{size_t{0}, half}, std::pair{half, lines.size() - half}}) {
@@ -91,32 +201,80 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         });
         maps.push_back(RefineOnRises(some, search, fitted));
     }
+    if (turn) {
+        const std::span<const TimedLine> other = turn->followsBefore ? lines.subspan(turn->at) : lines.first(turn->at);
+        const std::vector<float> rest = EvidenceLeftBy(frameEvidence, map, lines, *turn);
+        TimeMap fitted = map;
+        fitted.fit = FitLinesAtScale(other, rest, map.fit.scale);
+        maps.push_back(RefineOnRises(other, search, fitted));
+        if (Debugging())
+            std::fprintf(stderr, "turn at line %zu (%s follows): other side's map %.3f -> %.3f, strength there %.1f\n",
+                         turn->at, turn->followsBefore ? "before" : "after", fitted.Time(0), maps.back().Time(0),
+                         AgreementOf(other, search, maps.back()).Strength());
+    }
     double average = 0;
     for (float e : frameEvidence)
         average += e;
     average /= static_cast<double>(std::max<size_t>(1, frameEvidence.size()));
 
-    std::optional<CutGuess> best;
-    double bestScore = 0;
+    struct Candidate {
+        const TimeMap* first;
+        const TimeMap* second;
+        Split split;
+        double move;
+    };
+    std::vector<Candidate> candidates;
     for (const TimeMap& first : maps) {
         for (const TimeMap& second : maps) {
             const double move = second.Time(0) - first.Time(0);
             if (std::abs(move) < kLeastMove || std::abs(first.fit.scale / second.fit.scale - 1) > kSameScale)
                 continue;
             const Split split = BestSplit(lines, search, first, second, average);
-            if (split.before < kFewestEachSide || split.after < kFewestEachSide)
+            if (std::min(split.before, split.after) < kFewestOther ||
+                std::max(split.before, split.after) < kFewestFollowing)
                 continue;
-            const size_t afterFrom = lines.size() - split.after;
             if (AgreementOf(lines.first(split.before), search, first).Strength() < kSideStrength ||
-                AgreementOf(lines.subspan(afterFrom), search, second).Strength() < kSideStrength)
+                AgreementOf(lines.subspan(lines.size() - split.after), search, second).Strength() < kSideStrength)
                 continue;
-            if (!best || split.score > bestScore) {
-                best = CutGuess{split.time, move};
-                bestScore = split.score;
-            }
+            candidates.push_back({&first, &second, split, move});
         }
     }
-    return best;
+    std::optional<CutGuess> best;
+    if (!candidates.empty()) {
+        const Candidate& top = *std::max_element(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.split.score < b.split.score; });
+        // Maps a few milliseconds apart are the same map, but one agreeing line more or less moves
+        // their splits: the frames decide over everything such pairs leave open.
+        double from = top.split.from;
+        double to = top.split.to;
+        for (const Candidate& c : candidates) {
+            if (std::abs(c.move - top.move) < kSameMove && c.split.score >= top.split.score - kPairSlack) {
+                from = std::min(from, c.split.from);
+                to = std::max(to, c.split.to);
+            }
+        }
+        const CutPlace place =
+            PlaceCut(lines, frameEvidence, *top.first, *top.second, from - kPlaceMargin, to + kPlaceMargin);
+        best = CutGuess{place.from, place.to, top.move};
+        if (Debugging())
+            std::fprintf(stderr, "cut: first %.3f second %.3f split %.2f (%zu|%zu) from %.2f to %.2f: %.2f-%.2f\n",
+                         top.first->Time(0), top.second->Time(0), top.split.time, top.split.before, top.split.after,
+                         from, to, place.from, place.to);
+    }
+    if (best || !turn)
+        return best;
+    // Without a map for the other side, only a side that clearly follows the single map tells a
+    // cut: a map fitted to another film's lines can reach a few lines in a row by chance.
+    const std::span<const TimedLine> following = turn->followsBefore ? lines.first(turn->at) : lines.subspan(turn->at);
+    if (AgreementOf(following, search, map).Share() < kOneSidedShare)
+        return std::nullopt;
+    // One side only follows a map: the cut is where it stops following it (or starts to).
+    const CutPlace place =
+        turn->followsBefore
+            ? PlaceCut(lines, frameEvidence, map, std::nullopt, From(lines, map, turn->at),
+                       map.Time(lines[turn->at].start))
+            : PlaceCut(lines, frameEvidence, std::nullopt, map, map.Time(lines[turn->at - 1].end), To(lines, map, turn->at));
+    return CutGuess{place.from, place.to, std::nullopt, turn->followsBefore};
 }
 
 }  // namespace cuemender

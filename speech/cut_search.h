@@ -4,7 +4,8 @@
 // missing from the video or added to it. Then the lines before the cut follow one map and the
 // lines after it another, moved by the length of the stretch. The cut is put where the two maps
 // together lay the most lines on speech, each line taken by the first map while it lies before
-// the cut, by the second while it lies after it.
+// the cut, by the second while it lies after it. When one side holds too few lines to give a map of
+// its own, the cut is still where the lines stop following the map of the other side.
 
 #include "speech/onset_fit.h"
 
@@ -15,8 +16,13 @@
 namespace cuemender {
 
 struct CutGuess {
-    double time = 0;  // seconds on the file's clock
-    double move = 0;  // seconds the second map lies after the first: > 0 a stretch added to the video
+    // Seconds on the file's clock the cut lies between, as far as the sound tells.
+    double time = 0;
+    double until = 0;
+    // Seconds the second map lies after the first: > 0 a stretch added to the video. None when
+    // only one side of the cut follows a map.
+    std::optional<double> move;
+    bool beforeFollows = true;  // without `move`: the lines before the cut follow a map, not those after
 };
 
 // `lines` sorted by start, `map` the best single map of them all, `frameEvidence` the speech per

@@ -178,10 +178,25 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         }
         if (cut) {
             suggestion.cutSeconds = cut->time - frameTimes.front();
-            suggestion.reason = "no single map fits the whole subtitle: a cut (a stretch " +
-                                std::string(cut->move > 0 ? "added to" : "missing from") +
-                                " the video, about " + std::to_string(std::lround(std::abs(cut->move))) +
-                                " s) is likely near " + Clock(*suggestion.cutSeconds) + " of the video. Check there.";
+            suggestion.cutUntilSeconds = cut->until - frameTimes.front();
+            // A stretch of a second or more where the cut may lie is shown as it is.
+            const bool stretch = Clock(*suggestion.cutSeconds) != Clock(*suggestion.cutUntilSeconds);
+            const std::string at = Clock(*suggestion.cutSeconds);
+            const std::string near =
+                stretch ? "between " + at + " and " + Clock(*suggestion.cutUntilSeconds) : "near " + at;
+            if (cut->move)
+                suggestion.reason = "no single map fits the whole subtitle: a cut (a stretch " +
+                                    std::string(*cut->move > 0 ? "added to" : "missing from") + " the video, about " +
+                                    std::to_string(std::lround(std::abs(*cut->move))) + " s) is likely " + near +
+                                    " of the video. Check there.";
+            else if (cut->beforeFollows)
+                suggestion.reason = "the subtitle's lines follow the speech up to " + at +
+                                    " of the video and not after it: a cut is likely " + near +
+                                    " (or music or noise hides the speech from there on). Check there.";
+            else
+                suggestion.reason = "the subtitle's lines follow the speech from " + Clock(*suggestion.cutUntilSeconds) +
+                                    " of the video on and not before it: a cut is likely " + near +
+                                    " (or music or noise hides the speech before it). Check there.";
         } else if (strong) {
             suggestion.reason = "the subtitle's lines follow the speech in parts only (the film may have a cut, "
                                 "or music or noise hides the speech in places).";

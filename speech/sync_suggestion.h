@@ -31,7 +31,9 @@ struct SyncSuggestion {
     double offsetSeconds = 0;       // video time of subtitle frame 0
     double explained = 0;           // share of the lines that start where speech starts
     bool cancelled = false;         // the fit was stopped by its progress callback
-    std::optional<double> cutSeconds;  // video time of a likely cut, when no single map fits
+    // When no single map fits: the video times a likely cut lies between (cutSeconds the earliest).
+    std::optional<double> cutSeconds;
+    std::optional<double> cutUntilSeconds;
 };
 
 // `lines`: the subtitle document; `track`: its video's speech; `frameTimes`: start time of every

@@ -5,8 +5,8 @@
 // speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
 // failure; for a cut the table also says how often the message placed it within 2 s.
 //
-//   real_speech_bench [tuned|held|all]   which seeds (default: held, 301-304, the ones no setting was
-//                                        tuned on; tuned: 1-4, 101-104 and 201-204)
+//   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
+//                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
 
@@ -15,6 +15,7 @@
 
 #include "speech/sync_suggestion.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -93,10 +94,19 @@ int main(int argc, char** argv)
     // Options meant for the other benchmarks (scripts/run-bench.sh passes some) are ignored.
     const std::string which = argc > 1 && std::strncmp(argv[1], "--", 2) != 0 ? argv[1] : "held";
     std::vector<uint32_t> seeds;
-    if (which != "held")
-        seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104, 201, 202, 203, 204});
-    if (which != "tuned")
-        seeds.insert(seeds.end(), {301, 302, 303, 304});
+    if (std::isdigit(static_cast<unsigned char>(which[0]))) {
+        // A list of seeds of one's own: 401,402,...
+        for (size_t at = 0; at < which.size();) {
+            size_t used = 0;
+            seeds.push_back(static_cast<uint32_t>(std::stoul(which.substr(at), &used)));
+            at += used + 1;
+        }
+    } else {
+        if (which != "held")
+            seeds.insert(seeds.end(), {1, 2, 3, 4, 101, 102, 103, 104, 201, 202, 203, 204});
+        if (which != "tuned")
+            seeds.insert(seeds.end(), {301, 302, 303, 304});
+    }
     std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
                 "lines<=2f", "worst", "cut<=2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;

@@ -137,11 +137,15 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
     missing.seed = 24, missing.length = 300, missing.bedBelow = 15, missing.cut = 35, missing.cutAt = 0.5;
     RealFilmRecipe added = missing;
     added.seed = 25, added.cut = -28, added.cutAt = 0.4;
+    // Near the end, with few lines after it.
+    RealFilmRecipe late = missing;
+    late.seed = 26, late.cut = 50, late.cutAt = 0.72;
     const Case cases[] = {
         {"another film's subtitle", other, false},
         {"music alone", music, false},
         {"35 s missing", missing, true},
         {"28 s added", added, true},
+        {"50 s missing near the end", late, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +156,10 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
         EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
         if (c.cut) {
             ASSERT_TRUE(suggestion.cutSeconds) << DescribeSuggestion(suggestion);
-            EXPECT_NEAR(*suggestion.cutSeconds, film.cutVideoTime, 5) << DescribeSuggestion(suggestion);
+            // The benchmark counts the films placed within 2 s; one film here may miss by a little.
+            EXPECT_NEAR(*suggestion.cutSeconds, film.cutVideoTime, 3) << DescribeSuggestion(suggestion);
+            ASSERT_TRUE(suggestion.cutUntilSeconds);
+            EXPECT_GE(*suggestion.cutUntilSeconds, *suggestion.cutSeconds);
             EXPECT_NE(DescribeSuggestion(suggestion).find("cut"), std::string::npos);
         } else {
             EXPECT_FALSE(suggestion.cutSeconds);
