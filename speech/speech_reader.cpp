@@ -2,8 +2,12 @@
 #include "speech/speech_reader.h"
 
 #include "common/error.h"
+#include "speech/block_queue.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
+#include <vector>
 
 namespace cuemender {
 
@@ -12,6 +16,11 @@ namespace {
 // A block starting this far before the end of the one before it is a clock starting again; less
 // is the overlap decoders leave at a seek or a packet boundary.
 constexpr double kFallBack = 0.5;
+
+// Blocks decoded ahead of the detector, in batches (a block is one packet's samples, some tens
+// of ms: a batch is about a second).
+constexpr size_t kBatchBlocks = 48;
+constexpr size_t kBatchesAhead = 4;
 
 }  // namespace
 
@@ -35,21 +44,65 @@ std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
                                             const std::function<bool(double fraction)>& progress,
                                             const std::function<void(const media::AudioBlock&)>& onBlock)
 {
+    // Opened here, so that a file without sound throws to the caller.
     media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
     const double duration = audio.DurationSeconds();
+    // Decoding and detecting take about as long as each other: the sound is decoded on a thread
+    // of its own while this one detects.
+    // Blocks travel in batches: a wake-up per packet would cost more than the packet.
+    using Batch = std::vector<media::AudioBlock>;
+    BlockQueue<Batch> queue(kBatchesAhead);
+    std::exception_ptr failure;
+    std::jthread decoder([&] {
+        try {
+            Batch batch;
+            media::AudioBlock block;
+            while (audio.Read(block)) {
+                batch.push_back(std::move(block));
+                block = {};
+                if (batch.size() == kBatchBlocks) {
+                    if (!queue.Push(std::move(batch)))
+                        break;
+                    batch = {};
+                }
+            }
+            if (!batch.empty())
+                queue.Push(std::move(batch));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        queue.Close();
+    });
+    // Whichever way this thread leaves, the decoder stops and is joined before `audio` goes.
+    struct Stop {
+        BlockQueue<Batch>& queue;
+        std::jthread& decoder;
+        ~Stop()
+        {
+            queue.Close();
+            if (decoder.joinable())
+                decoder.join();
+        }
+    } stop{queue, decoder};
+
     VoiceActivityDetector detector;
     ContinuingClock clock;
-    media::AudioBlock block;
-    while (audio.Read(block)) {
-        const double seconds = static_cast<double>(block.samples.size()) / kSpeechSampleRate;
-        block.start = clock.Place(block.start, seconds);
-        detector.Feed(block.start - clock.Origin(), std::span<const float>(block.samples));
-        if (onBlock)
-            onBlock(block);
-        const double fraction = duration > 0 ? std::clamp(detector.Position() / duration, 0.0, 1.0) : 0.0;
-        if (progress && !progress(fraction))
-            return std::nullopt;
+    Batch batch;
+    while (queue.Pop(batch)) {
+        for (media::AudioBlock& block : batch) {
+            const double seconds = static_cast<double>(block.samples.size()) / kSpeechSampleRate;
+            block.start = clock.Place(block.start, seconds);
+            detector.Feed(block.start - clock.Origin(), std::span<const float>(block.samples));
+            if (onBlock)
+                onBlock(block);
+            const double fraction = duration > 0 ? std::clamp(detector.Position() / duration, 0.0, 1.0) : 0.0;
+            if (progress && !progress(fraction))
+                return std::nullopt;
+        }
     }
+    decoder.join();
+    if (failure)
+        std::rethrow_exception(failure);
     SpeechTrack track = detector.Finish();
     track.origin = clock.Origin();
     return track;
