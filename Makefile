@@ -41,7 +41,8 @@ test-sanitize: deps
 
 # The tests that run threads (media, video, window) under ThreadSanitizer; any report fails.
 # Only races inside system libraries are suppressed, see scripts/tsan-suppressions.txt.
-TSAN_TESTS = media_tests broken_video_tests video_window_tests video_fit_tests window_tests
+# real_speech_tests: the sound is decoded on a thread of its own while the detector reads it.
+TSAN_TESTS = media_tests broken_video_tests video_window_tests video_fit_tests window_tests real_speech_tests
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCUEMENDER_TSAN=ON -DCUEMENDER_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_BUILD) --target $(TSAN_TESTS)
