@@ -3,7 +3,8 @@
 // README: for every condition a handful of films (one per seed, each with its own frame-rate
 // change and shift), and the share of them fitted and of their lines mapped within 2 frames of the
 // speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
-// failure; for a cut the table also says how often the message placed it within 2 s.
+// failure; for a cut the table also says how often the message placed it within 2 s, and how
+// often the cut lies in the stretch the message names (within 2 s of either end).
 //
 //   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
@@ -108,13 +109,13 @@ int main(int argc, char** argv)
             seeds.insert(seeds.end(), {301, 302, 303, 304});
     }
     std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
-                "lines<=2f", "worst", "cut<=2s");
+                "lines<=2f", "worst", "cut<=2s, in its stretch +-2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
     const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
     for (const Condition& condition : Conditions()) {
         if (only && !std::strstr(condition.name, only))
             continue;
-        int films = 0, fitted = 0, cutsPlaced = 0;
+        int films = 0, fitted = 0, cutsPlaced = 0, cutsInStretch = 0;
         size_t lines = 0, within = 0;
         int worst = 0;
         double speech = 0;
@@ -147,15 +148,19 @@ int main(int argc, char** argv)
                 // Where the message says a cut is likely (it shows the time to the second).
                 const bool said = DescribeSuggestion(suggestion).find("cut") != std::string::npos;
                 cutsPlaced += said && suggestion.cutSeconds && std::abs(*suggestion.cutSeconds - film.cutVideoTime) <= 2;
+                // The stretch the message names, when it names one.
+                cutsInStretch += said && suggestion.cutSeconds && suggestion.cutUntilSeconds &&
+                                 film.cutVideoTime >= *suggestion.cutSeconds - 2 &&
+                                 film.cutVideoTime <= *suggestion.cutUntilSeconds + 2;
             }
             if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
                 std::printf("    seed %u: %s | %zu/%zu lines, worst %d, bias %+.2f%s\n", seed,
                             DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.worst, score.bias,
                             film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
         }
-        char cut[32] = "";
+        char cut[48] = "";
         if (std::strstr(condition.name, "cut"))
-            std::snprintf(cut, sizeof cut, "%d/%d", cutsPlaced, films);
+            std::snprintf(cut, sizeof cut, "%d/%d %d/%d", cutsPlaced, films, cutsInStretch, films);
         std::printf("%-34s %6.0f%% %3d/%-3d %8.1f%% %8d %7s\n", condition.name, 100 * speech / films, fitted, films,
                     lines ? 100.0 * static_cast<double>(within) / static_cast<double>(lines) : 0.0, worst, cut);
         std::fflush(stdout);
