@@ -89,7 +89,8 @@ CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frame
     int64_t last = best;
     while (last < hi && score(last + 1) >= bestScore - kSlack)
         ++last;
-    return {known.start + static_cast<double>(first) / known.rate, known.start + static_cast<double>(last) / known.rate};
+    auto time = [&](int64_t frame) { return known.start + static_cast<double>(frame) / known.rate; };
+    return {time(first), time(last)};
 }
 
 }  // namespace cuemender

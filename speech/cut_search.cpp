@@ -273,7 +273,8 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         turn->followsBefore
             ? PlaceCut(lines, frameEvidence, map, std::nullopt, From(lines, map, turn->at),
                        map.Time(lines[turn->at].start))
-            : PlaceCut(lines, frameEvidence, std::nullopt, map, map.Time(lines[turn->at - 1].end), To(lines, map, turn->at));
+            : PlaceCut(lines, frameEvidence, std::nullopt, map, map.Time(lines[turn->at - 1].end),
+                       To(lines, map, turn->at));
     return CutGuess{place.from, place.to, std::nullopt, turn->followsBefore};
 }
 

@@ -194,7 +194,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                                     " of the video and not after it: a cut is likely " + near +
                                     " (or music or noise hides the speech from there on). Check there.";
             else
-                suggestion.reason = "the subtitle's lines follow the speech from " + Clock(*suggestion.cutUntilSeconds) +
+                suggestion.reason = "the subtitle's lines follow the speech from " +
+                                    Clock(*suggestion.cutUntilSeconds) +
                                     " of the video on and not before it: a cut is likely " + near +
                                     " (or music or noise hides the speech before it). Check there.";
         } else if (strong) {
