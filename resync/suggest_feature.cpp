@@ -12,6 +12,7 @@
 #include "subtitle/microdvd.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
+#include "toolkit/track_bar.h"
 #include "toolkit/edit.h"
 
 #include <QAction>
@@ -110,6 +111,11 @@ void SuggestFeature::Suggest()
         w.SubtitleEditSelectionChange();
         // The video loop follows the field to the frame.
         w.FirstWantFrame->SetText(QString::fromStdString(FormatFrameNumber(w.FirstPointFrame)));
+    }
+    if (!suggestion.found && suggestion.cutSeconds && window_.VideoTrackBar->isEnabled()) {
+        // "Check there": the video shows where the cut may begin, as a click on the position bar
+        // would (the wanted frame follows; no point is stored).
+        window_.VideoTrackBar->SetPosition(player->FrameAtTime(*suggestion.cutSeconds));
     }
     toolkit::ShowMessageBox(kTitle, QString::fromStdString(DescribeSuggestion(suggestion)));
 }

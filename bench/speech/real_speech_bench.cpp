@@ -10,6 +10,7 @@
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
+//   CUEMENDER_BENCH_WRITE=DIR            writes every film (DIR/CONDITION-SEED.mkv and .sub)
 
 #include "real_film_check.h"
 #include "real_speech_film.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,7 +114,9 @@ int main(int argc, char** argv)
                 "lines<=2f", "worst", "cut<=2s, in its stretch +-2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
     const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
+    int conditionNumber = 0;
     for (const Condition& condition : Conditions()) {
+        ++conditionNumber;
         if (only && !std::strstr(condition.name, only))
             continue;
         int films = 0, fitted = 0, cutsPlaced = 0, cutsInStretch = 0;
@@ -127,6 +131,15 @@ int main(int argc, char** argv)
             Timing(recipe);
             condition.set(recipe);
             const RealFilm film = MakeRealFilm(recipe);
+            if (const char* dir = std::getenv("CUEMENDER_BENCH_WRITE")) {
+                // The film and its subtitle as files, to open in the program.
+                const std::string base = std::string(dir) + "/" + std::to_string(conditionNumber) +
+                                         "-" + std::to_string(seed);
+                WriteRealFilm(film, base + ".mkv");
+                std::ofstream subtitle(base + ".sub", std::ios::binary);
+                for (const std::string& line : film.subtitle)
+                    subtitle << line << "\r\n";
+            }
             const auto t0 = std::chrono::steady_clock::now();
             const SpeechTrack track = DetectFilmSpeech(film);
             const auto t1 = std::chrono::steady_clock::now();

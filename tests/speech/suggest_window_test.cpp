@@ -148,6 +148,33 @@ TEST_F(SuggestWindow, NeedsASubtitleAndAVideoWithSound)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SuggestWindow, ACutIsNamedAndTheVideoShowsWhereItMayBegin)
+{
+    // The subtitle was made for a version with 30 s more after its 30th sentence: that stretch
+    // is missing from this video.
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const size_t kept = 30;
+    std::string text;
+    for (size_t i = 0; i < film.spoken.size(); ++i) {
+        const double shift = i < kept ? 0.0 : 30.0;
+        text += "{" + std::to_string(std::lround((film.spoken[i].start + shift) * 25)) + "}{" +
+                std::to_string(std::lround((film.spoken[i].end + shift) * 25)) + "}Line " + std::to_string(i + 1) +
+                "\r\n";
+    }
+    OpenSubtitle(WriteFile("film.sub", text));
+    OpenVideo(film.path);
+    Suggest();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].indexOf("a cut (a stretch missing from the video, about 30 s)"), -1)
+        << messages[0].toStdString();
+    // Nothing is proposed; the video is in the pause where the cut lies.
+    EXPECT_EQ(form->FirstPointFrame, 0);
+    EXPECT_EQ(form->LastPointFrame, 0);
+    EXPECT_GE(form->VideoPlayer->Position(), TrueFrame(film.spoken[kept - 1].end) - kTolerance);
+    EXPECT_LE(form->VideoPlayer->Position(), TrueFrame(film.spoken[kept].start) + kTolerance);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SuggestWindow, MusicWithoutSpeechProposesNothing)
 {
     const test::SpeechFilm music = test::MakeMusicFilm();
