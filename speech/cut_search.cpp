@@ -28,6 +28,10 @@ constexpr double kBodyWeight = 0.25;    // of the speech under a line, against i
 constexpr double kSplitSlack = 0.5;
 constexpr double kSameMove = 1;         // seconds: pairs of maps that tell the same cut
 constexpr double kPairSlack = 2;        // of the score, for such pairs to count
+constexpr size_t kFewestForBodies = 40;  // lines of a side below which their starts place them
+constexpr double kStartStep = 0.02;      // seconds between the places tried
+constexpr double kStartReach = 0.06;     // seconds around a line's start searched for its rise
+constexpr size_t kStartsShortOf = 2;     // places judged: those with nearly the most rises near
 constexpr double kPlaceMargin = 1;      // seconds searched for the cut around what the lines say
 
 // How well each line fits `map`: whether its speech starts where the map puts its start (what
@@ -168,6 +172,41 @@ std::vector<float> EvidenceLeftBy(std::span<const float> frameEvidence, const Ti
     return rest;
 }
 
+// The map at `map`'s scale under which most of `lines` start on a rise of the speech, their first
+// line put anywhere from `from` to `to` seconds. A rise near every start is easy to find in
+// speech; the places where many are near are then judged as a fit is, by the highest rise
+// around each start.
+TimeMap FitOnStarts(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double from,
+                    double to)
+{
+    auto moved = [&](double at) {
+        TimeMap m = map;
+        m.fit.offset += (at - map.Time(lines.front().start)) * map.rate;
+        return m;
+    };
+    std::vector<std::pair<double, size_t>> near;
+    size_t most = 0;
+    for (double at = from; at <= to; at += kStartStep) {
+        size_t agreeing = 0;
+        for (const LineRise& r : RisesUnder(lines, search, moved(at), kStartReach))
+            agreeing += Agrees(r);
+        near.emplace_back(at, agreeing);
+        most = std::max(most, agreeing);
+    }
+    TimeMap best = map;
+    size_t bestAgreeing = 0;
+    for (const auto& [at, agreeing] : near) {
+        if (agreeing < 2 || agreeing + kStartsShortOf < most)
+            continue;
+        const TimeMap m = moved(at);
+        if (const size_t full = AgreementOf(lines, search, m).agreeing; full > bestAgreeing) {
+            bestAgreeing = full;
+            best = m;
+        }
+    }
+    return best;
+}
+
 // The lines of either side that matter for placing the cut: one line more on each side than the
 // split says, in case the split is off by one.
 double From(std::span<const TimedLine> lines, const TimeMap& map, size_t before)
@@ -183,7 +222,7 @@ double To(std::span<const TimedLine> lines, const TimeMap& map, size_t firstAfte
 }  // namespace
 
 std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                                const OnsetSearch& search, const TimeMap& map,
+                                const OnsetSearch& search, const TimeMap& map, bool scaleKnown,
                                 const std::function<bool(double)>& progress)
 {
     if (lines.size() < kFewestFollowing + kFewestOther)
@@ -196,9 +235,15 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
     for (const auto& [from, count] : {std::pair{size_t{0}, half}, std::pair{half, lines.size() - half}}) {
         const std::span<const TimedLine> some = lines.subspan(from, count);
         TimeMap fitted = map;
-        fitted.fit = FitLinesToSpeech(some, frameEvidence, [&](double done) {
-            return !progress || progress((static_cast<double>(from > 0) + done) / 2);
-        });
+        if (scaleKnown) {
+            fitted.fit = FitLinesAtScale(some, frameEvidence, map.fit.scale);
+            if (progress && !progress((static_cast<double>(from > 0) + 0.5) / 2))
+                throw FitCancelled{};
+        } else {
+            fitted.fit = FitLinesToSpeech(some, frameEvidence, [&](double done) {
+                return !progress || progress((static_cast<double>(from > 0) + done) / 2);
+            });
+        }
         maps.push_back(RefineOnRises(some, search, fitted));
     }
     if (turn) {
@@ -206,10 +251,25 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         const std::vector<float> rest = EvidenceLeftBy(frameEvidence, map, lines, *turn);
         TimeMap fitted = map;
         fitted.fit = FitLinesAtScale(other, rest, map.fit.scale);
-        maps.push_back(RefineOnRises(other, search, fitted));
+        fitted = RefineOnRises(other, search, fitted);
+        // A handful of lines can lie on other speech about as well as on their own: their
+        // starts tell better. They are tried over the stretch the single map leaves.
+        if (other.size() <= kFewestForBodies) {
+            const double edge = turn->followsBefore ? map.Time(lines[turn->at - 1].end) : map.Time(lines[turn->at].start);
+            const double videoEnd = map.start + static_cast<double>(frameEvidence.size()) / map.rate;
+            const TimeMap onStarts = RefineOnRises(other, search,
+                                                   turn->followsBefore ? FitOnStarts(other, search, map, edge, videoEnd)
+                                                                       : FitOnStarts(other, search, map, map.start, edge));
+            if (Debugging())
+                std::fprintf(stderr, "on starts: %.3f agreeing %zu (fitted %zu)\n", onStarts.Time(0),
+                             AgreementOf(other, search, onStarts).agreeing, AgreementOf(other, search, fitted).agreeing);
+            if (AgreementOf(other, search, onStarts).agreeing > AgreementOf(other, search, fitted).agreeing)
+                fitted = onStarts;
+        }
+        maps.push_back(fitted);
         if (Debugging())
-            std::fprintf(stderr, "turn at line %zu (%s follows): other side's map %.3f -> %.3f, strength there %.1f\n",
-                         turn->at, turn->followsBefore ? "before" : "after", fitted.Time(0), maps.back().Time(0),
+            std::fprintf(stderr, "turn at line %zu (%s follows): other side's map %.3f, strength there %.1f\n",
+                         turn->at, turn->followsBefore ? "before" : "after", maps.back().Time(0),
                          AgreementOf(other, search, maps.back()).Strength());
     }
     double average = 0;
@@ -256,10 +316,18 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         const CutPlace place =
             PlaceCut(lines, frameEvidence, *top.first, *top.second, from - kPlaceMargin, to + kPlaceMargin);
         best = CutGuess{place.from, place.to, top.move};
+        // How many lines more the two maps lay on speech than the single one, each side taken by
+        // its own map.
+        const std::span<const TimedLine> head = lines.first(top.split.before);
+        const std::span<const TimedLine> tail = lines.last(top.split.after);
+        best->gain = static_cast<double>(AgreementOf(head, search, *top.first).agreeing) +
+                     static_cast<double>(AgreementOf(tail, search, *top.second).agreeing) -
+                     static_cast<double>(AgreementOf(head, search, map).agreeing) -
+                     static_cast<double>(AgreementOf(tail, search, map).agreeing);
         if (Debugging())
-            std::fprintf(stderr, "cut: first %.3f second %.3f split %.2f (%zu|%zu) from %.2f to %.2f: %.2f-%.2f\n",
-                         top.first->Time(0), top.second->Time(0), top.split.time, top.split.before, top.split.after,
-                         from, to, place.from, place.to);
+            std::fprintf(stderr, "cut: first %.3f second %.3f split %.2f (%zu|%zu) from %.2f to %.2f: %.2f-%.2f, "
+                         "gain %.0f lines\n", top.first->Time(0), top.second->Time(0), top.split.time,
+                         top.split.before, top.split.after, from, to, place.from, place.to, best->gain);
     }
     if (best || !turn)
         return best;

@@ -23,13 +23,16 @@ struct CutGuess {
     // only one side of the cut follows a map.
     std::optional<double> move;
     bool beforeFollows = true;  // without `move`: the lines before the cut follow a map, not those after
+    double gain = 0;            // with `move`: lines the two maps lay on speech beyond the single map
 };
 
 // `lines` sorted by start, `map` the best single map of them all, `frameEvidence` the speech per
 // video frame it was fitted on. Nothing when no two maps, each strong on its side, explain the
-// lines. `progress` as for FitLinesToSpeech (FitCancelled is thrown).
+// lines. With `scaleKnown` (the single map's scale is right, as when it fits the whole subtitle),
+// the other maps are sought at that scale only. `progress` as for FitLinesToSpeech (FitCancelled
+// is thrown).
 std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                                const OnsetSearch& search, const TimeMap& map,
+                                const OnsetSearch& search, const TimeMap& map, bool scaleKnown = false,
                                 const std::function<bool(double)>& progress = {});
 
 }  // namespace cuemender

@@ -28,9 +28,10 @@ constexpr double kLeastAbove = 0.15;      // ... above the share chance gives
 constexpr double kLeastStrength = 6;      // ... in standard deviations of chance
 constexpr size_t kParts = 4;              // every part of the subtitle must follow the map
 constexpr double kLeastPartStrength = 3;
-constexpr double kLeastPartShare = 0.5;   // of the share agreeing over the whole subtitle
+constexpr double kLeastPartShare = 0.4;   // of the share agreeing over the whole subtitle
 constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
-constexpr double kFitProgress = 0.6;      // share of the progress the first correlation takes
+constexpr double kFitProgress = 0.6;
+constexpr double kLeastCutGain = 4;       // lines two maps explain beyond a whole fit, to call it a cut      // share of the progress the first correlation takes
 
 double VideoRate(std::span<const double> frameTimes)
 {
@@ -167,15 +168,21 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, %zu/%zu lines agree (%.0f%%), chance %.0f%%, "
                      "strength %.1f, every part %d\n", map.fit.scale, suggestion.offsetSeconds, agreement.agreeing,
                      agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
-    if (!whole) {
-        std::optional<CutGuess> cut;
-        try {
-            cut = FindCut(timed, speech, search, map, [&](double done) {
-                return !progress || progress(kFitProgress + (1 - kFitProgress) * done);
-            });
-        } catch (const FitCancelled&) {
-            return Cancelled();
-        }
+    std::optional<CutGuess> cut;
+    try {
+        cut = FindCut(timed, speech, search, map, whole, [&](double done) {
+            return !progress || progress(kFitProgress + (1 - kFitProgress) * done);
+        });
+    } catch (const FitCancelled&) {
+        return Cancelled();
+    }
+    // A map every part follows may still bridge a cut near one end, where a quarter of the lines
+    // holds both sides of it: two maps that lay clearly more lines on speech tell the cut.
+    if (whole && cut && Debugging())
+        std::fprintf(stderr, "cut under a whole fit: gain %.0f\n", cut->gain);
+    if (whole && (!cut || !cut->move || cut->gain < kLeastCutGain))
+        cut.reset();
+    if (!whole || cut) {
         if (cut) {
             suggestion.cutSeconds = cut->time - frameTimes.front();
             suggestion.cutUntilSeconds = cut->until - frameTimes.front();

@@ -140,12 +140,17 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
     // Near the end, with few lines after it.
     RealFilmRecipe late = missing;
     late.seed = 26, late.cut = 50, late.cutAt = 0.72;
+    // Near the start, with few lines before it: every quarter of the subtitle follows the map
+    // of the rest.
+    RealFilmRecipe early = added;
+    early.seed = 27, early.cut = -27, early.cutAt = 0.1;
     const Case cases[] = {
         {"another film's subtitle", other, false},
         {"music alone", music, false},
         {"35 s missing", missing, true},
         {"28 s added", added, true},
         {"50 s missing near the end", late, true},
+        {"27 s added near the start", early, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
