@@ -44,8 +44,14 @@ std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
                                             const std::function<bool(double fraction)>& progress,
                                             const std::function<void(const media::AudioBlock&)>& onBlock)
 {
-    // Opened here, so that a file without sound throws to the caller.
     media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
+    return ReadSpeech(audio, progress, onBlock);
+}
+
+std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
+                                      const std::function<bool(double fraction)>& progress,
+                                      const std::function<void(const media::AudioBlock&)>& onBlock)
+{
     const double duration = audio.DurationSeconds();
     // Decoding and detecting take about as long as each other: the sound is decoded on a thread
     // of its own while this one detects.

@@ -23,6 +23,12 @@ std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
                                             const std::function<bool(double fraction)>& progress,
                                             const std::function<void(const media::AudioBlock&)>& onBlock = {});
 
+// The same for a reader already open, from where it stands. A read error stops the reading and
+// is thrown here, on the caller's thread.
+std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
+                                      const std::function<bool(double fraction)>& progress,
+                                      const std::function<void(const media::AudioBlock&)>& onBlock = {});
+
 // Whether the file has a sound track the analysis can open.
 bool HasSound(const std::string& path);
 

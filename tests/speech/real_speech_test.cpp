@@ -8,6 +8,8 @@
 #include "real_film_check.h"
 #include "real_speech_film.h"
 
+#include "common/error.h"
+#include "media/byte_source.h"
 #include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 
@@ -17,6 +19,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 namespace cuemender {
 namespace {
@@ -260,6 +265,29 @@ TEST(RealSpeech, StopsReadingAndFittingWhenCancelled)
     });
     EXPECT_TRUE(whole.found) << DescribeSuggestion(whole);
     EXPECT_DOUBLE_EQ(lastFraction, 1.0);
+}
+
+TEST(RealSpeech, AReadErrorMidwayIsThrownAndLeavesNothingBehind)
+{
+    const RealFilm film = test::MakeRealFilm(CzechOverMusic());
+    const std::string path = FilmFile(film, "real-speech-cs-7.mkv");
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto failing = std::make_unique<media::MemoryByteSource>(bytes);
+    failing->FailAfter(bytes.size() / 2);
+    media::AnalysisAudio audio(std::move(failing), "film.mkv", kSpeechSampleRate, 1);
+    int blocks = 0;
+    try {
+        ReadSpeech(audio, [](double) { return true; }, [&](const media::AudioBlock&) { ++blocks; });
+        ADD_FAILURE() << "a failing read was taken for the end of the sound";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot read video file film.mkv", 0), 0u) << e.what();
+    }
+    EXPECT_GT(blocks, 0);
+    // The same file read again, whole, gives the whole track.
+    const std::optional<SpeechTrack> track = ReadSpeechOfFile(path, [](double) { return true; });
+    ASSERT_TRUE(track);
+    EXPECT_NEAR(track->Duration(), film.duration, 0.2);
 }
 
 TEST(RealSpeech, TellsWhetherAFileHasSound)
