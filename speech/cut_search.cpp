@@ -52,12 +52,11 @@ struct Split {
 };
 
 // The cut time where the maps explain the most: line i counts under the first map when it ends
-// before the cut there, else under the second when it starts after the cut there.
-Split BestSplit(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& first,
-                const TimeMap& second, double average)
+// before the cut there, else under the second when it starts after the cut there. `m1` and `m2`
+// are the lines' SpeechUnder the two maps.
+Split BestSplit(std::span<const TimedLine> lines, const TimeMap& first, const TimeMap& second,
+                const std::vector<double>& m1, const std::vector<double>& m2)
 {
-    const std::vector<double> m1 = SpeechUnder(lines, search, first, average);
-    const std::vector<double> m2 = SpeechUnder(lines, search, second, average);
     std::vector<double> candidates;
     for (const TimedLine& line : lines) {
         candidates.push_back(first.Time(line.end));
@@ -145,13 +144,18 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         Split split;
         double move;
     };
+    std::vector<std::vector<double>> under;
+    for (const TimeMap& m : maps)
+        under.push_back(SpeechUnder(lines, search, m, average));
     std::vector<Candidate> candidates;
-    for (const TimeMap& first : maps) {
-        for (const TimeMap& second : maps) {
+    for (size_t a = 0; a < maps.size(); ++a) {
+        for (size_t b = 0; b < maps.size(); ++b) {
+            const TimeMap& first = maps[a];
+            const TimeMap& second = maps[b];
             const double move = second.Time(0) - first.Time(0);
             if (std::abs(move) < kLeastMove || std::abs(first.fit.scale / second.fit.scale - 1) > kSameScale)
                 continue;
-            const Split split = BestSplit(lines, search, first, second, average);
+            const Split split = BestSplit(lines, first, second, under[a], under[b]);
             if (std::min(split.before, split.after) < kCutFewestOther ||
                 std::max(split.before, split.after) < kCutFewestFollowing)
                 continue;
