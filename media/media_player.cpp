@@ -218,6 +218,37 @@ public:
             media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache);
     }
 
+    // Takes the open file out of use, keeping its picture on screen: no work ahead, an empty
+    // cache, nothing open.
+    std::unique_ptr<OpenMedia> SetAside()
+    {
+        std::unique_ptr<OpenMedia> old = std::move(media);
+        if (old)
+            old->ahead.reset();
+        cache.Clear();
+        position = 0;
+        return old;
+    }
+
+    // Puts a file set aside back where it was.
+    void Restore(std::unique_ptr<OpenMedia> old, int oldPosition)
+    {
+        cache.Clear();  // it may hold pictures of the file that failed
+        media = std::move(old);
+        if (!media) {
+            painter.SetPicture(nullptr);
+            painter.Update();
+            return;
+        }
+        position = oldPosition;
+        try {
+            Show(oldPosition);
+        } catch (const Error&) {
+            // The picture on screen stays; the next step shows what can be had.
+        }
+        UpdateAhead();
+    }
+
     void CloseMedia()
     {
         media.reset();
@@ -227,35 +258,55 @@ public:
         painter.Update();
     }
 
-    std::unique_ptr<OpenMedia> OpenFile(QSize& naturalSize)
-    {
-        auto m = std::make_unique<OpenMedia>();
-        m->path = QFile::encodeName(fileName).toStdString();
-        m->shownName = fileName.toStdString();
-        auto decoder = std::make_unique<VideoDecoder>(m->path, m->shownName);
-        m->hasAudio = decoder->HasAudio();
-        if (!decoder->HasVideo()) {
-            m->length = static_cast<int>(std::lround(decoder->DurationSeconds() * kSoundOnlyFramesPerSecond));
-            return m;
-        }
+    // A file read as far as it can be without the player: its streams and its frame index.
+    struct ReadMedia {
+        std::unique_ptr<OpenMedia> media;
+        std::unique_ptr<VideoDecoder> decoder;  // null for a file without picture
         FrameIndex index;
-        try {
-            index = decoder->Scan(q->OnScanProgress);
-        } catch (const Cancelled&) {
-            throw Error(OpenFailure(m->shownName, "opening was cancelled"));
+        bool sizeKnown = false;
+    };
+
+    // Reads FileName without touching what is open: throws when it cannot be opened.
+    ReadMedia ReadFile()
+    {
+        ReadMedia read;
+        read.media = std::make_unique<OpenMedia>();
+        OpenMedia& m = *read.media;
+        m.path = QFile::encodeName(fileName).toStdString();
+        m.shownName = fileName.toStdString();
+        auto decoder = std::make_unique<VideoDecoder>(m.path, m.shownName);
+        m.hasAudio = decoder->HasAudio();
+        if (!decoder->HasVideo()) {
+            m.length = static_cast<int>(std::lround(decoder->DurationSeconds() * kSoundOnlyFramesPerSecond));
+            return read;
         }
-        m->length = index.Count();
-        if (m->length == 0)
-            throw Error(OpenFailure(m->shownName, "it holds no video frames"));
-        const bool sizeKnown = decoder->PictureSizeKnown();
-        m->pictures = std::make_unique<PictureSource>(std::move(decoder), std::move(index), cache);
+        try {
+            read.index = decoder->Scan(q->OnScanProgress);
+        } catch (const Cancelled&) {
+            throw Error(OpenFailure(m.shownName, "opening was cancelled"));
+        }
+        m.length = read.index.Count();
+        if (m.length == 0)
+            throw Error(OpenFailure(m.shownName, "it holds no video frames"));
+        read.sizeKnown = decoder->PictureSizeKnown();
+        read.decoder = std::move(decoder);
+        return read;
+    }
+
+    // Shows the first picture of a file read, once nothing else is open.
+    std::unique_ptr<OpenMedia> OpenFile(ReadMedia read, QSize& naturalSize)
+    {
+        std::unique_ptr<OpenMedia> m = std::move(read.media);
+        if (!read.decoder)
+            return m;
+        m->pictures = std::make_unique<PictureSource>(std::move(read.decoder), std::move(read.index), cache);
         PicturePtr first;
         try {
             cache.SetFocus(0);
             first = m->pictures->First();
         } catch (const Error&) {
-            throw Error(OpenFailure(m->shownName, sizeKnown ? "no picture can be decoded"
-                                                            : "no picture can be decoded: its size is missing or not supported"));
+            throw Error(OpenFailure(m->shownName, read.sizeKnown ? "no picture can be decoded"
+                                                                 : "no picture can be decoded: its size is missing or not supported"));
         }
         naturalSize = first->NaturalSize();
         painter.SetPicture(first);
@@ -308,9 +359,19 @@ void MediaPlayer::SetFileName(const QString& path) { d->fileName = path; }
 void MediaPlayer::Open()
 {
     d->EndPlayback();
-    d->CloseMedia();
+    // The new file is read before the open one is touched, and the open one is only set aside
+    // while the new one's first picture is decoded: a file that cannot be shown leaves it open.
+    MediaPlayerImpl::ReadMedia read = d->ReadFile();
+    const int previousPosition = d->position;
+    std::unique_ptr<OpenMedia> previous = d->SetAside();
     QSize natural;
-    d->media = d->OpenFile(natural);  // on failure nothing is open and the request stays pending
+    try {
+        d->media = d->OpenFile(std::move(read), natural);  // the request stays pending on failure
+    } catch (...) {
+        d->Restore(std::move(previous), previousPosition);
+        throw;
+    }
+    previous.reset();
     d->UpdateAhead();
     const bool request = d->TakeRequest();
     d->position = 0;

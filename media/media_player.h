@@ -46,10 +46,12 @@ public:
     QString FileName() const;
     void SetFileName(const QString& path);
 
-    // Closes what is open, then opens FileName: reads its frame index (reporting its progress to
-    // OnScanProgress) and shows frame 0. Throws
-    // Error with the media layer's message ("Cannot open video file NAME: ..."); nothing is open
-    // then, and a pending notification request stays pending. An interrupted Play notifies.
+    // Opens FileName in place of what is open: reads its frame index (reporting its progress to
+    // OnScanProgress), then closes what was open and shows frame 0. Throws Error with the media
+    // layer's message ("Cannot open video file NAME: ..."), and a pending notification request
+    // stays pending: a file that cannot be opened (no video, damaged, the scan cancelled, no
+    // picture that can be decoded) leaves what was open as it was, at the frame it showed. An
+    // interrupted Play notifies.
     void Open();
     void Close();  // does nothing when nothing is open
 

@@ -25,22 +25,31 @@ void TForm1::OpenVidClick()
 
 void TForm1::OpenVideoFile(const QString& path)
 {
+    const QString previous = VideoPlayer->FileName();
+    const bool wasOpen = VideoChosen() && VideoPlayer->Mode() != cuemender::MediaMode::NotReady;
     VideoPlayer->SetFileName(path);
+    // A long index scan shows its progress, unless someone else follows it already.
+    const bool showProgress = !VideoPlayer->OnScanProgress;
+    if (showProgress)
+        VideoPlayer->OnScanProgress = cuemender::MakeScanProgressDialog(path);
+    try {
+        VideoPlayer->Open();
+    } catch (...) {
+        if (showProgress)
+            VideoPlayer->OnScanProgress = nullptr;
+        if (wasOpen && VideoPlayer->Mode() != cuemender::MediaMode::NotReady) {
+            // The file could not be read and the video open before is still shown: it stays.
+            VideoPlayer->SetFileName(previous);
+        } else if (wasOpen) {
+            VideoNaturalSize = QSize();
+            Events.VideoClosed();  // the video shown so far is gone
+        }
+        throw;
+    }
+    if (showProgress)
+        VideoPlayer->OnScanProgress = nullptr;
     VideoNaturalSize = QSize();
     Events.VideoClosed();  // the video shown so far, if any, is gone
-    // A long index scan shows its progress, unless someone else follows it already.
-    if (VideoPlayer->OnScanProgress) {
-        VideoPlayer->Open();
-    } else {
-        VideoPlayer->OnScanProgress = cuemender::MakeScanProgressDialog(path);
-        try {
-            VideoPlayer->Open();
-        } catch (...) {
-            VideoPlayer->OnScanProgress = nullptr;
-            throw;
-        }
-        VideoPlayer->OnScanProgress = nullptr;
-    }
     VideoNaturalSize = VideoPlayer->DisplayRect().size();
     VideoPlayer->SetFrames(1);
     VideoPlayer->SetNotify(true);

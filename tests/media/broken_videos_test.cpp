@@ -198,6 +198,7 @@ TEST(BrokenVideos, UnopenableFilesFailWithAClearMessageAndThePlayerGoesOn)
     for (const Unopenable& file : UnopenableFiles()) {
         SCOPED_TRACE(file.what);
         const std::string path = file.make(dir);
+        player.Close();  // the good video of the round before (a failed open would keep it)
         player.SetNotify(true);
         EXPECT_EQ(OpenError(player, path), "Cannot open video file " + path + ": " + file.reason);
         EXPECT_TRUE(player.Notify());  // the request waits for a command that reaches the device
@@ -590,15 +591,24 @@ TEST_F(BrokenVideoWindow, AnUnopenableFileShowsItsMessageAndTheNextVideoOpens)
 {
     form->show();
     const QDir folder(QString::fromStdString(dir.string()));
+    bool goodOpen = false;
     for (const Unopenable& file : UnopenableFiles()) {
         SCOPED_TRACE(file.what);
         const std::string path = file.make(folder);
         errors.clear();
+        const QString before = form->VideoPlayer->FileName();
         OpenVideo(path);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].toStdString(), "Cannot open video file " + path + ": " + file.reason + ".");
-        EXPECT_EQ(form->VideoPlayer->Mode(), MediaMode::NotReady);
+        // The good video open before stays open, on the frame it showed; with none, nothing is open.
+        EXPECT_EQ(form->VideoPlayer->Mode(), goodOpen ? MediaMode::Stopped : MediaMode::NotReady);
+        if (goodOpen) {
+            EXPECT_EQ(form->VideoPlayer->FileName(), before);
+            EXPECT_EQ(form->VideoPlayer->Position(), 1);
+            EXPECT_EQ(Shown(), 1);
+        }
         ExpectAGoodVideoWorks();
+        goodOpen = true;
     }
 }
 

@@ -105,17 +105,31 @@ TEST_F(PlayerCommands, WithNothingOpenCommandsFailAndKeepTheRequest)
     EXPECT_TRUE(player.CurrentPicture().isNull());
 }
 
-TEST_F(PlayerCommands, AFailedOpenClosesWhatWasOpenAndKeepsTheRequest)
+TEST_F(PlayerCommands, AFailedOpenKeepsWhatWasOpenAndTheRequest)
 {
     Open();
+    player.SetFrames(5);
+    player.Step();
+    const int32_t length = player.Length();
     player.SetNotify(true);
     const std::string text = MakeTextFile("not-a-video.avi", "This is not a video.\n");
     player.SetFileName(QString::fromStdString(text));
     EXPECT_THROW(player.Open(), Error);
-    EXPECT_EQ(player.FileName(), QString::fromStdString(text));
-    EXPECT_THROW((void)player.Length(), Error);
+    EXPECT_EQ(player.FileName(), QString::fromStdString(text));  // the caller sets it back
+    EXPECT_EQ(player.Length(), length);  // the video open before is still open, on its frame
+    EXPECT_EQ(player.Position(), 5);
+    EXPECT_EQ(player.Mode(), MediaMode::Stopped);
     EXPECT_TRUE(player.Notify());
     EXPECT_EQ(Notifications(), 0);
+    player.SetNotify(false);
+    player.SetFrames(1);
+    player.Step();
+    EXPECT_EQ(player.Position(), 6);
+
+    // With nothing open, nothing is open after it.
+    player.Close();
+    EXPECT_THROW(player.Open(), Error);
+    EXPECT_THROW((void)player.Length(), Error);
 }
 
 TEST_F(PlayerCommands, ANotificationHandlerThatThrowsDoesNotEscape)
