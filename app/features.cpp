@@ -8,6 +8,7 @@
 #include "app/video_sound.h"
 #include "app/save_defaults.h"
 #include "app/standard_shortcuts.h"
+#include "app/unsaved_work.h"
 #include "app/window_title.h"
 #include "resync/history_menu.h"
 #include "resync/suggest_feature.h"
@@ -35,4 +36,5 @@ void TForm1::CreateFeatures()
     Features.push_back(std::make_unique<TitleFeature>(*this));
     Features.push_back(std::make_unique<SuggestKey>(*this));
     Features.push_back(std::make_unique<UnreadableWarning>(*this));
+    Features.push_back(std::make_unique<UnsavedWorkQuestion>(*this));
 }

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "media/analysis_audio.h"
 #include "media/media_player.h"
+#include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
 #include "speech/speech_reader.h"
@@ -80,17 +81,55 @@ struct Point {
     int32_t frame;
 };
 
+// Points that would give a broken file: refused before anything is written.
+class Refused : public cuemender::Error {
+public:
+    using Error::Error;
+};
+
+std::string LineName(int32_t line)
+{
+    return "line " + std::to_string(line + 1);
+}
+
+// Refuses points the window refuses: one on the frame-rate line, both on one line.
+void CheckPointLines(const SubtitleDocument& document, Point first, Point last)
+{
+    for (const Point& point : {first, last}) {
+        const std::string& text = document.Line(point.line);
+        if (cuemender::IsFrameRateLine(point.line, text))
+            throw Refused("Line " + std::to_string(point.line + 1) + " is the frame-rate line (" + text +
+                          "), not a subtitle: it is never a sync point. Choose a subtitle line.");
+    }
+    if (first.line == last.line)
+        throw Refused("Both points are on " + LineName(first.line) + ": choose two different lines.");
+}
+
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
 // fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
-// file's times go through the same points at its frame timing.
+// file's times go through the same points at its frame timing. A map that would leave a line
+// negative, reversed or past the range of frame numbers is refused.
 std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point first, Point last, double videoRate)
 {
     const std::vector<std::string>& lines = document.Text().lines;
+    CheckPointLines(document, first, last);
     const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
     const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
+    const cuemender::FrameMap map = [&] {
+        try {
+            return cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
+        } catch (const cuemender::Error& e) {
+            throw Refused(cuemender::WithReason(
+                e.what(), S1 == S2 ? "Both points' lines start at subtitle frame " + std::to_string(S1) +
+                                         ": choose lines that start at different frames."
+                                   : "Both points are at video frame " + std::to_string(first.frame) +
+                                         ": give the frame where each line begins."));
+        }
+    }();
+    if (const auto broken = cuemender::FindBrokenLine(lines, map))
+        throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
     if (document.Format() == cuemender::SubtitleFormat::SubRip)
         return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0);
-    const cuemender::FrameMap map = cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
     const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
     return cuemender::ConvertMicroDvdLines(lines, map, rate);
 }
@@ -104,9 +143,14 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
 
 void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate, const QString& output)
 {
+    document.CheckConvertible();
     document.ApplyConversion(ConvertLines(document, first, last, videoRate));
     // The output's name says its format (".srt": SubRip), as Save As writes it.
     const std::string path = LocalPath(output);
+    // Written over the subtitle read: not when another program has changed it since.
+    if (document.IsOwnFile(path) && document.ChangedOnDisk())
+        throw cuemender::Error(cuemender::WithReason(
+            "Cannot save file " + path, "Another program changed it after it was read here; nothing was written."));
     document.SaveAs(path, cuemender::FormatForOutputPath(path));
 }
 
@@ -128,9 +172,15 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
         << "first: line " << suggestion.first.line + 1 << " at frame " << suggestion.first.frame << '\n'
         << "last: line " << suggestion.last.line + 1 << " at frame " << suggestion.last.frame << '\n';
     out.flush();
-    if (!commandLine.output.isEmpty())
+    if (commandLine.output.isEmpty())
+        return 0;
+    try {
         ConvertAndSave(document, {suggestion.first.line, suggestion.first.frame},
                        {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine.output);
+    } catch (const Refused& e) {
+        err << e.what() << '\n';
+        return kNoTrustedFitExit;
+    }
     return 0;
 }
 
@@ -151,8 +201,13 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
         videoRate = timing.frameRate;
         document.SetFrameTiming(timing.Frames());
     }
-    ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
-                   {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
+    try {
+        ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
+                       {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
+    } catch (const Refused& e) {
+        err << e.what() << '\n';
+        return kUsageErrorExit;
+    }
     return 0;
 }
 

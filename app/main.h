@@ -174,4 +174,10 @@ private:
     void ForgetPoints();                  // both points as at start, the first one active
     void ShowCaption(Point point);        // the point's caption shows the current line
     void FollowWantedFrame(Point point);  // the position bar goes to the point's wanted frame
+    void LoadSubtitleFile(const QString& path);  // OpenSubtitleFile once nothing unsaved stands in the way
+    // Before the open file is written: false (nothing to write) when another program changed it
+    // and the user cancelled, or had it read again.
+    bool MayWriteOwnFile();
+    // Throws Error(what, and why) when `line` is the frame-rate line, which is never a point.
+    void RefuseFrameRateLine(int32_t line, const char* what) const;
 };

@@ -253,12 +253,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // Unsaved work is asked about first; kept, the window stays open as it was.
+    bool leave = false;
+    Guard([&] { leave = Events.LeavingDocument(); });
+    if (!leave) {
+        event->ignore();
+        return;
+    }
     Guard([this] { FormClose(); });
     event->accept();
 }
 
 void TForm1::Exit1Click()
 {
+    if (!Events.LeavingDocument())
+        return;
     QCoreApplication::exit(0);
 }
 

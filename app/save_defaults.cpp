@@ -24,7 +24,9 @@ SaveDefaults::~SaveDefaults()
 void SaveDefaults::DocumentLoaded()
 {
     const QString path = QString::fromStdString(window_.SubtitleDoc.Path());
+    // Nothing open, nothing to write: Save as would only make an empty file.
     window_.Save1->setEnabled(!path.isEmpty());
+    window_.Saveas1->setEnabled(!path.isEmpty());
     if (!path.isEmpty())
         window_.SaveDialog1.FileName = path;
     // The file's own format first; a name without an extension takes its extension.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What File > Save and Save as offer: Save is greyed while no subtitle is open; Save as proposes
+// What File > Save and Save as offer: both are greyed while no subtitle is open; Save as proposes
 // the open file's name, lists MicroDVD files first and adds ".sub" to a name without extension.
 
 #include "app/window_events.h"

@@ -58,6 +58,12 @@ void WindowEvents::PointsChanged()
     Tell([](WindowListener& l) { l.PointsChanged(); });
 }
 
+bool WindowEvents::LeavingDocument()
+{
+    const std::vector<WindowListener*> listeners = listeners_;
+    return std::all_of(listeners.begin(), listeners.end(), [](WindowListener* l) { return l->LeavingDocument(); });
+}
+
 bool WindowEvents::KeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     const std::vector<WindowListener*> listeners = listeners_;

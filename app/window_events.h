@@ -30,6 +30,9 @@ public:
     virtual void LayingOut(QRect& videoBox, const QSize& client) { (void)videoBox, (void)client; }
     virtual void SelectionChanged() {}  // the current line or its selection moved
     virtual void PointsChanged() {}     // a stored sync point changed
+    // The open subtitle is about to be left: another one is opened, or the program ends. False
+    // keeps it (and the window) as it is; the listener has told the user why.
+    virtual bool LeavingDocument() { return true; }
     // A key pressed anywhere in the window, before the key map sees it; true consumes it.
     virtual bool KeyPressed(int key, Qt::KeyboardModifiers modifiers)
     {
@@ -58,6 +61,7 @@ public:
     void LayingOut(QRect& videoBox, const QSize& client);
     void SelectionChanged();
     void PointsChanged();
+    bool LeavingDocument();  // false as soon as one listener keeps the subtitle
     bool KeyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 private:

@@ -46,35 +46,37 @@ TitleFeature::~TitleFeature()
     window_.SubtitleDoc.RemoveListener(this);
 }
 
+bool TitleFeature::Unsaved() const
+{
+    return window_.SubtitleDoc.Modified();
+}
+
 void TitleFeature::DocumentLoaded()
 {
-    unsaved_ = false;
     Show();
 }
 
 void TitleFeature::HistoryChanged()
 {
-    // A conversion, an undo or a redo; lines only placed anew on another video's frames are not.
-    unsaved_ = true;
+    // A conversion, an undo or a redo: the lines may now differ from the file's, or be its again.
     Show();
 }
 
-void TitleFeature::Saved(const std::string& path)
+void TitleFeature::Saved(const std::string&)
 {
-    if (path != window_.SubtitleDoc.Path())
-        return;  // a copy elsewhere leaves the file itself as it was
-    unsaved_ = false;
-    Show();
+    Show();  // a copy elsewhere leaves the file itself, and the mark, as they were
 }
 
 void TitleFeature::Show()
 {
-    const QString video = window_.VideoChosen() ? window_.VideoPlayer->FileName() : QString();
+    // The video named is one that is open: a failed open names nothing new.
+    const bool videoOpen = window_.VideoChosen() && window_.VideoPlayer->Mode() != MediaMode::NotReady;
+    const QString video = videoOpen ? window_.VideoPlayer->FileName() : QString();
     // A SubRip file shown without a video counts 25 frames a second, and says so.
     const SubtitleDocument& document = window_.SubtitleDoc;
     const std::string note =
         document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed() ? "SubRip, 25 fps assumed" : "";
-    window_.setWindowTitle(QString::fromStdString(WindowTitle(document.Path(), video.toStdString(), unsaved_,
+    window_.setWindowTitle(QString::fromStdString(WindowTitle(document.Path(), video.toStdString(), Unsaved(),
                                                               QCoreApplication::applicationVersion().toStdString(),
                                                               note)));
 }

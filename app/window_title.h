@@ -26,7 +26,7 @@ public:
     explicit TitleFeature(TForm1& window);
     ~TitleFeature() override;
 
-    bool Unsaved() const { return unsaved_; }
+    bool Unsaved() const;  // the lines differ from what the file holds, as far as we know
 
 private:
     void VideoOpened() override { Show(); }
@@ -37,7 +37,6 @@ private:
     void Show();
 
     TForm1& window_;
-    bool unsaved_ = false;
 };
 
 }  // namespace cuemender

@@ -37,13 +37,57 @@ int32_t TForm1::FrameField(const toolkit::Edit* field) const
     return QuotingTheSubtitle(*SubtitleEdit, [&] { return ParseFrameNumber(bytes); });
 }
 
+namespace {
+
+// Why a point's frame field holds no frame number, in words a user acts on.
+std::string FieldReason(bool wantedFrame, bool videoChosen)
+{
+    if (wantedFrame && !videoChosen)
+        return "No video is open: open the video, then step to the frame where the point's line begins.";
+    if (wantedFrame)
+        return "A point's video frame must be a frame number: step the video to where its line begins.";
+    return "A point's line must start with its frame numbers, as {100}{250}Text: choose a subtitle line.";
+}
+
+// Why two points define no map.
+std::string MapReason(int32_t W1, int32_t W2, int32_t S1, int32_t S2, int32_t firstLine, int32_t lastLine)
+{
+    if (S1 == S2 && firstLine == lastLine)
+        return "Both points are on line " + std::to_string(firstLine + 1) + ": choose two different lines.";
+    if (S1 == S2)
+        return "Both points' lines start at subtitle frame " + std::to_string(S1) +
+               ": choose lines that start at different frames.";
+    if (W1 == W2)
+        return "Both points are at video frame " + std::to_string(W1) +
+               ": step the video to where the last point's line begins.";
+    return "Check both points.";
+}
+
+}  // namespace
+
 void TForm1::ConvertSubtitle()
 {
-    const int32_t W1 = FrameField(FirstWantFrame);
-    const int32_t W2 = FrameField(LastWantFrame);
-    const int32_t S1 = FrameField(FirstSubFrame);
-    const int32_t S2 = FrameField(LastSubFrame);
-    const cuemender::FrameMap map = cuemender::MakeFrameMap(W1, W2, S1, S2);
+    if (SubtitleDoc.LineCount() > 0)
+        SubtitleDoc.CheckConvertible();
+    const auto field = [this](const toolkit::Edit* edit, bool wantedFrame) {
+        try {
+            return FrameField(edit);
+        } catch (const cuemender::Error& e) {
+            throw cuemender::Error(cuemender::WithReason(e.what(), FieldReason(wantedFrame, VideoChosen())));
+        }
+    };
+    const int32_t W1 = field(FirstWantFrame, true);
+    const int32_t W2 = field(LastWantFrame, true);
+    const int32_t S1 = field(FirstSubFrame, false);
+    const int32_t S2 = field(LastSubFrame, false);
+    const cuemender::FrameMap map = [&] {
+        try {
+            return cuemender::MakeFrameMap(W1, W2, S1, S2);
+        } catch (const cuemender::Error& e) {
+            throw cuemender::Error(
+                cuemender::WithReason(e.what(), MapReason(W1, W2, S1, S2, FirstPointLine, CurrentLine)));
+        }
+    }();
 
     const std::vector<std::string>& lines = SubtitleDoc.Text().lines;
     if (lines.empty())

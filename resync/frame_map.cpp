@@ -36,14 +36,24 @@ long double Divide(long double dividend, long double divisor)
     return dividend / divisor;
 }
 
-// Toward zero into 64 bits, keeping the low 32 bits.
-int32_t Truncate(long double x)
+// Toward zero into 64 bits.
+int64_t TruncateWide(long double x)
 {
     constexpr long double limit = 9223372036854775808.0L;  // 2^63
     if (!(x > -limit - 1.0L && x < limit))
         throw Error("Invalid floating point operation");
-    auto whole = static_cast<int64_t>(x);
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+    return static_cast<int64_t>(x);
+}
+
+// Toward zero into 64 bits, keeping the low 32 bits.
+int32_t Truncate(long double x)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(TruncateWide(x))));
+}
+
+bool Wraps(int64_t difference)
+{
+    return difference != static_cast<int32_t>(difference);
 }
 
 }  // namespace
@@ -55,7 +65,8 @@ FrameMap MakeFrameMap(int32_t W1, int32_t W2, int32_t S1, int32_t S2)
     const long double P = static_cast<long double>(S1) * K;
     const long double D = static_cast<long double>(W1) - P;
     const long double Q = Divide(D, K);
-    return FrameMap{K, Truncate(Q)};
+    const int64_t wide = TruncateWide(Q);
+    return FrameMap{K, Truncate(Q), wide, Wraps(int64_t{W1} - W2) || Wraps(int64_t{S1} - S2)};
 }
 
 int32_t MapFrame(const FrameMap& map, int32_t frame)

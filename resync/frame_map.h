@@ -11,6 +11,10 @@ namespace cuemender {
 struct FrameMap {
     long double FrameScale;
     int32_t FrameOffset;
+    // The offset before its low 32 bits were kept, and whether a difference of the points' frames
+    // wrapped round in 32 bits: what the points really say, for telling a result that wrapped.
+    int64_t WideOffset = 0;
+    bool DifferenceWrapped = false;
 };
 
 // W1, W2: wanted (video) frames of the first and last point; S1, S2: their subtitle frames.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "resync/line_conversion.h"
 
+#include "common/error.h"
+#include "resync/conversion_check.h"
 #include "resync/subrip_retiming.h"
 #include "resync/time_map.h"
 #include "subtitle/frame_rate_line.h"
@@ -26,9 +28,14 @@ std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines
             continue;
         }
         const SubtitleLineParts parts = SplitSubtitleLine(line);
-        const int32_t s = MapFrame(map, ParseFrameNumber(parts.start));
-        const int32_t e = MapFrame(map, ParseFrameNumber(parts.end));
-        converted.push_back(JoinSubtitleLine(s, e, parts.rest));
+        const int32_t start = ParseFrameNumber(parts.start);
+        const int32_t end = ParseFrameNumber(parts.end);
+        // A frame past the range of frame numbers would wrap round into a wrong one: refused.
+        const int64_t s = MapFrameUnwrapped(map, start);
+        const int64_t e = MapFrameUnwrapped(map, end);
+        if (map.DifferenceWrapped || s != MapFrame(map, start) || e != MapFrame(map, end))
+            throw Error(DescribeBrokenLine({BrokenLine::Kind::OutOfRange, static_cast<int32_t>(i), s, e}));
+        converted.push_back(JoinSubtitleLine(static_cast<int32_t>(s), static_cast<int32_t>(e), parts.rest));
     }
     return converted;
 }

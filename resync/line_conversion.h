@@ -14,7 +14,8 @@ namespace cuemender {
 
 // The lines after the conversion. An empty line stays empty; the frame-rate line keeps its frames
 // and takes `videoRate` (when above 0). Throws Error, quoting the subtitle's bytes, for a line
-// whose frame fields cannot be read or whose new frames do not fit.
+// whose frame fields cannot be read, and for one whose new frames lie past the range of frame
+// numbers (DescribeBrokenLine), rather than wrapping them round.
 std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map,
                                               double videoRate);
 

@@ -4,7 +4,10 @@
 
 #include "common/error.h"
 #include "media/media_player.h"
+#include "resync/conversion_check.h"
 #include "resync/conversion_details.h"
+#include "resync/frame_map.h"
+#include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
@@ -52,7 +55,22 @@ void TForm1::ForgetPoints()
         if (VideoChosen())
             FirstWantFrame->SetText(QString::fromStdString(cuemender::FormatFrameNumber(VideoTrackBar->Position())));
     }
+    // The last point's panel shows nothing of the file before (set quietly: no line or frame
+    // follows from it).
+    LastSubFrame->setText(QStringLiteral("SubFileFrame"));
+    LastWantFrame->setText(QStringLiteral("WantedFrame"));
+    LastSubtitle->setText(QStringLiteral("Last Subtitle Line"));
     Events.PointsChanged();
+}
+
+void TForm1::RefuseFrameRateLine(int32_t line, const char* what) const
+{
+    const std::string& text = SubtitleDoc.Line(line);
+    if (!cuemender::IsFrameRateLine(line, text))
+        return;
+    throw cuemender::Error(cuemender::WithReason(
+        what, "Line " + std::to_string(line + 1) + " is the frame-rate line (" + text +
+                  "), not a subtitle: it is never a sync point. Choose a subtitle line."));
 }
 
 void TForm1::SwitchPoint()
@@ -71,6 +89,7 @@ void TForm1::SwitchPoint()
 
 void TForm1::AcceptFirstPoint()
 {
+    RefuseFrameRateLine(CurrentLine, "No point was stored");
     StorePoint(Point::First);
     SwitchPoint();
 }
@@ -83,9 +102,24 @@ void TForm1::ReturnToFirstPoint()
 
 void TForm1::ConfirmConversion()
 {
-    const toolkit::Answer answer = toolkit::AskYesNo(QStringLiteral("Confirm"),
-                                                     QStringLiteral("Convert Subtitle Using Selected Points?"),
-                                                     cuemender::ConversionDetails(*this));
+    RefuseFrameRateLine(FirstPointLine, "Nothing was converted");
+    RefuseFrameRateLine(CurrentLine, "Nothing was converted");
+    // A result with broken lines is asked about with No as the default; one past the range of
+    // frame numbers is refused.
+    std::optional<cuemender::BrokenLine> broken;
+    try {
+        const cuemender::FrameMap map = cuemender::MakeFrameMap(FrameField(FirstWantFrame), FrameField(LastWantFrame),
+                                                                FrameField(FirstSubFrame), FrameField(LastSubFrame));
+        broken = cuemender::FindBrokenLine(SubtitleDoc.Text().lines, map);
+    } catch (const cuemender::Error&) {
+        // Points that define no map: the conversion says why once asked.
+    }
+    if (broken && broken->kind == cuemender::BrokenLine::Kind::OutOfRange)
+        throw cuemender::Error(cuemender::WithReason("Nothing was converted", cuemender::DescribeBrokenLine(*broken)));
+    const QString question = QStringLiteral("Convert Subtitle Using Selected Points?");
+    const QString details = cuemender::ConversionDetails(*this);
+    const toolkit::Answer answer = broken ? toolkit::AskYesNoDefaultNo(QStringLiteral("Confirm"), question, details)
+                                          : toolkit::AskYesNo(QStringLiteral("Confirm"), question, details);
     if (answer != toolkit::Answer::Yes)
         return;
     // The view is hidden while every line is rewritten, and shown again whatever happens.

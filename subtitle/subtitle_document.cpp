@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "subtitle/format_conversion.h"
+#include "subtitle/unreadable_subtitle.h"
 
 #include <algorithm>
 
@@ -40,6 +41,9 @@ void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, s
                                 const std::string& encoding)
 {
     SubtitleText text = SplitSubtitleText(bytes);
+    // Only a file with something in it can lose bytes: one that is empty or blank is saved as ever.
+    const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    std::optional<std::string> unreadable = blank ? std::nullopt : UnreadableSubtitleWarning(text);
     std::string detected = DetectEncoding(text);
     std::vector<std::string> subRip;
     std::vector<SubRipCue> cues;
@@ -57,6 +61,9 @@ void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, s
     detected_ = std::move(detected);
     codec_ = std::move(codec);
     path_ = std::move(path);
+    unreadable_ = std::move(unreadable);
+    saved_ = Content();
+    stamp_ = path_.empty() ? DiskStamp{} : StampOf(path_, bytes);
     history_.Clear();
     Tell(&Listener::DocumentLoaded);
 }
@@ -67,13 +74,38 @@ void SubtitleDocument::Load(const std::string& path)
     SetBytes(bytes, DetectSubtitleFormat(bytes), path, {});
 }
 
-void SubtitleDocument::Save(const std::string& path) const
+bool SubtitleDocument::IsOwnFile(const std::string& path) const
 {
-    if (format_ == SubtitleFormat::SubRip)
-        WriteSubtitleBytes(path, JoinLines(subRip_));
-    else
-        WriteSubtitleFile(path, text_);
+    return SameFile(path, path_);
+}
+
+bool SubtitleDocument::ChangedOnDisk() const
+{
+    return !path_.empty() && ChangedSince(path_, stamp_);
+}
+
+void SubtitleDocument::CheckWritable(const std::string& path) const
+{
+    if (unreadable_)
+        throw Error(WithReason("Cannot save file " + path,
+                               *unreadable_ + " Cuemender never writes such a file, so that none of its bytes is lost."));
+}
+
+void SubtitleDocument::Write(const std::string& path, const std::string& bytes)
+{
+    CheckWritable(path);
+    const bool own = IsOwnFile(path);
+    WriteSubtitleBytes(path, bytes);
+    if (own) {
+        saved_ = Content();
+        stamp_ = StampOf(path_, bytes);
+    }
     TellSaved(path);
+}
+
+void SubtitleDocument::Save(const std::string& path)
+{
+    Write(path, format_ == SubtitleFormat::SubRip ? JoinLines(subRip_) : JoinSubtitleText(text_));
 }
 
 void SubtitleDocument::TellSaved(const std::string& path) const
@@ -83,18 +115,20 @@ void SubtitleDocument::TellSaved(const std::string& path) const
         listener->Saved(path);
 }
 
-void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format) const
+void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
 {
-    if (format == format_) {
+    // The file itself is only ever written as what it is: a copy in another format over it would
+    // leave the document believing it holds what it read.
+    if (format == format_ || IsOwnFile(path)) {
         Save(path);
         return;
     }
+    CheckWritable(path);
     const std::string bytes = format == SubtitleFormat::SubRip
                                   ? MicroDvdToSubRip(text_, timing_)
                                   : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
     // A copy in the other format: the document, and the file Save writes, stay as they were.
-    WriteSubtitleBytes(path, bytes);
-    TellSaved(path);
+    Write(path, bytes);
 }
 
 void SubtitleDocument::Clear()
@@ -170,8 +204,16 @@ void SubtitleDocument::SwapContent(std::vector<std::string>& content)
     text_.lines = std::move(lines);
 }
 
+void SubtitleDocument::CheckConvertible() const
+{
+    if (unreadable_)
+        throw Error(WithReason("Cannot convert the subtitle",
+                               *unreadable_ + " Cuemender never converts such a file, so that none of its bytes is lost."));
+}
+
 void SubtitleDocument::ApplyConversion(std::vector<std::string> content)
 {
+    CheckConvertible();
     SwapContent(content);
     history_.Converted(std::move(content));
     Tell(&Listener::LinesChanged);

@@ -10,6 +10,7 @@
 // changes.
 
 #include "resync/conversion_history.h"
+#include "subtitle/disk_stamp.h"
 #include "subtitle/frame_timing.h"
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_file.h"
@@ -18,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,16 +53,31 @@ public:
     // is shown as text of the cue before it; re-timing the file names it.
     void Load(const std::string& path);
     // Writes the file in its own format: MicroDVD lines with CR LF, SubRip bytes as they are.
-    // Throws as WriteSubtitleFile.
-    void Save(const std::string& path) const;
+    // Throws as WriteSubtitleFile, and Error when the file is no subtitle it reads (Unreadable()).
+    // Written to its own file (SameFile as Path()), the lines count as saved there.
+    void Save(const std::string& path);
     // Writes the file in `format`. In another format than its own the subtitle is converted at
     // the frame timing (MicroDvdToSubRip, SubRipToMicroDvd) into a copy: the document, its format
-    // and Path() (what Save writes) stay as they were. Throws as the conversion or
-    // WriteSubtitleFile, and then nothing was written.
-    void SaveAs(const std::string& path, SubtitleFormat format) const;
+    // and Path() (what Save writes) stay as they were. The document's own file is always written
+    // as Save writes it, in its own format. Throws as the conversion or Save, and then nothing
+    // was written.
+    void SaveAs(const std::string& path, SubtitleFormat format);
     void Clear();
     // The file the lines were last read from; empty when none was.
     const std::string& Path() const { return path_; }
+    // Whether `path` is the file the lines were read from (SameFile).
+    bool IsOwnFile(const std::string& path) const;
+    // Whether the content differs from what was last read from or saved to Path(): an undo back
+    // to the saved lines leaves nothing unsaved.
+    bool Modified() const { return Content() != saved_; }
+    // Whether another program has changed Path() on disk since it was read or saved here.
+    bool ChangedOnDisk() const;
+    // Why the file read is no subtitle Cuemender reads (UnreadableSubtitleWarning), when it is
+    // not and holds any byte: such a file is never written and never converted, so that none of
+    // its bytes is lost. Nothing for a subtitle, an empty file, or no file.
+    const std::optional<std::string>& Unreadable() const { return unreadable_; }
+    // Throws Error, with the reason, for a file that is Unreadable().
+    void CheckConvertible() const;
 
     SubtitleFormat Format() const { return format_; }
     const char* FormatName() const { return cuemender::FormatName(format_); }
@@ -92,7 +109,7 @@ public:
 
     // A conversion: the content replaced by `content` (of the form Content() has), the content as
     // it was kept for undo. Throws Error, changing nothing, when the line count differs, or for a
-    // SubRip file the number of cues.
+    // SubRip file the number of cues, and for a file that is Unreadable().
     void ApplyConversion(std::vector<std::string> content);
     // Each does nothing and returns false when there is no step.
     bool UndoConversion();
@@ -103,6 +120,8 @@ private:
     // `encoding`: the one to show, "" for the detected one.
     void SetBytes(std::string_view bytes, SubtitleFormat format, std::string path, const std::string& encoding);
     void TellSaved(const std::string& path) const;
+    void CheckWritable(const std::string& path) const;  // throws for an Unreadable() file
+    void Write(const std::string& path, const std::string& bytes);
     void SwapLines(std::vector<std::string>& lines);
     void SwapContent(std::vector<std::string>& content);
     template <class Event>
@@ -117,6 +136,9 @@ private:
     std::unique_ptr<TextCodec> codec_;
     ConversionHistory history_;
     std::string path_;
+    std::vector<std::string> saved_;  // the content as Path() holds it, as far as we know
+    DiskStamp stamp_;                 // what Path() held when it was last read or written
+    std::optional<std::string> unreadable_;
     std::vector<Listener*> listeners_;
 };
 

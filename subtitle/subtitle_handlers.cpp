@@ -3,6 +3,9 @@
 // active point's sub frame field and caption label that follow it.
 #include "app/main.h"
 
+#include "app/disk_change.h"
+#include "subtitle/frame_rate_line.h"
+#include "subtitle/subtitle_file.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/subtitle_format.h"
 #include "toolkit/edit.h"
@@ -29,14 +32,25 @@ void TForm1::OpenSubClick()
 
 void TForm1::OpenSubtitleFile(const QString& path)
 {
+    // A file that cannot be read says so before anything is asked; then unsaved work in the file
+    // open now is asked about, and kept, nothing changes.
+    cuemender::ReadSubtitleBytes(QFile::encodeName(path).toStdString());
+    if (!Events.LeavingDocument())
+        return;
+    LoadSubtitleFile(path);
+}
+
+void TForm1::LoadSubtitleFile(const QString& path)
+{
     // The file is read whole before the view changes: a file that cannot be read leaves the
     // document as it was, so a later Save cannot write an empty text over it.
     SubtitleEdit->LoadFromFile(path);
     SubtitleFileName = path;
     ForgetPoints();  // they named lines of the file before
-    CurrentLine = 0;
-    SubtitleEdit->SetSelStart(0);
-    SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(0).size()));
+    // The first subtitle line becomes current: a frame-rate line is no subtitle and no point.
+    CurrentLine = cuemender::IsFrameRateLine(0, SubtitleEdit->LineText(0)) && SubtitleEdit->LineCount() > 1 ? 1 : 0;
+    SubtitleEdit->SetSelStart(SubtitleEdit->LineStart(CurrentLine));
+    SubtitleEdit->SetSelLength(static_cast<int64_t>(SubtitleEdit->LineText(CurrentLine).size()));
 }
 
 void TForm1::SelectSubtitleLine(int32_t index)
@@ -79,8 +93,25 @@ void TForm1::ShowCaption(Point point)
         SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
 }
 
+bool TForm1::MayWriteOwnFile()
+{
+    switch (cuemender::AskBeforeWritingOwnFile(SubtitleDoc)) {
+    case cuemender::DiskChangeChoice::Write:
+        return true;
+    case cuemender::DiskChangeChoice::Reload:
+        LoadSubtitleFile(QString::fromStdString(SubtitleDoc.Path()));
+        return false;
+    case cuemender::DiskChangeChoice::Cancel:
+        return false;
+    }
+    return false;
+}
+
 void TForm1::Save1Click()
 {
+    // What another program wrote to the file since it was opened is not overwritten unasked.
+    if (!SubtitleFileName.isEmpty() && !MayWriteOwnFile())
+        return;
     SubtitleEdit->SaveToFile(SubtitleFileName);
 }
 
@@ -89,6 +120,9 @@ void TForm1::Saveas1Click()
     if (!SaveDialog1.Execute(this))
         return;
     // The name says the format: ".srt" writes SubRip, ".sub" MicroDVD, anything else the file's own.
+    // The open file itself is always written in its own format (the document sees to that).
     const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
+    if (SubtitleDoc.IsOwnFile(path) && !MayWriteOwnFile())
+        return;
     SubtitleDoc.SaveAs(path, cuemender::FormatForSaveAs(path, SubtitleDoc.Format()));
 }

@@ -74,7 +74,12 @@ TEST_F(Convert, FailuresNameTheFirstBadTextAndChangeNoLine)
             form->ConvertSubtitle();
             ADD_FAILURE() << c.message;
         } catch (const cuemender::Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
+            // The sentence first; for a point's field or points that define no map, a line on
+            // what to do follows it.
+            const std::string message = e.what();
+            EXPECT_EQ(message.substr(0, message.find(".\n")), c.message);
+            EXPECT_EQ(message.find('\n') != std::string::npos, std::string(c.message) != "'12a' is not a valid integer value")
+                << message;
         }
         EXPECT_EQ(ViewLines(*form), before) << c.message;
     }

@@ -183,7 +183,8 @@ TEST_F(SubtitleEncoding, ConversionMessagesQuoteTheLineAsShown)
             form->ConvertSubtitle();
             ADD_FAILURE() << c.message;
         } catch (const cuemender::Error& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
+            const std::string message = e.what();  // a field's sentence is followed by what to do
+            EXPECT_EQ(message.substr(0, message.find(".\n")), c.message);
         }
     }
     form->Save1->trigger();

@@ -27,6 +27,7 @@ using ErrorDisplay = WindowTest;
 
 TEST_F(ErrorDisplay, AnErrorInAMenuCommandReachesTheBoxAndTheProgramGoesOn)
 {
+    OpenSubtitle(WriteFile("a.sub", "{1}{2}a\r\n"));
     saveAnswers.push_back(QString());
     form->Saveas1->trigger();  // the empty name cannot be created
     ASSERT_EQ(errors.size(), 1u);

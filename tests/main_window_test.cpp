@@ -83,7 +83,7 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
         menu << part->title();
         for (QAction* item : part->actions()) {
             menu << item->text() + " " + item->shortcut().toString();
-            EXPECT_EQ(item->isEnabled(), item != form->Save1);
+            EXPECT_EQ(item->isEnabled(), item != form->Save1 && item != form->Saveas1);  // nothing open to save
         }
     }
     EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "&Save Ctrl+S",

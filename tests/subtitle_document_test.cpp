@@ -156,13 +156,12 @@ TEST_F(SubtitleDocument, SaveAndSaveAsWriteCrLfAndKeepEveryOtherByte)
 
 TEST_F(SubtitleDocument, SaveErrorsNameTheFile)
 {
-    // Save as before anything was loaded writes an empty file.
-    const std::string empty = (dir / "empty.sub").string();
-    saveAnswers.push_back(QString::fromStdString(empty));
+    // Save as before anything was loaded is greyed: it would write an empty file.
     form->Saveas1->trigger();
+    EXPECT_TRUE(saveShown.empty());
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(ReadFile(empty), "");
 
+    OpenSubtitle(WriteFile("a.sub", "{1}{2}a\r\n"));
     const std::string intoMissingFolder = (dir / "nowhere" / "x.sub").string();
     saveAnswers.push_back(QString::fromStdString(intoMissingFolder));
     form->Saveas1->trigger();

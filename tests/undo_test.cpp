@@ -132,6 +132,7 @@ TEST_F(ConversionUndo, TheMenuUndoesAndOpeningAnotherFileForgetsTheSteps)
     OpenSubtitle((dir / "missing.sub").string());
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(form->UndoConversion1->isEnabled());
+    choiceAnswers.push_back("&Discard");  // the conversion is not saved: asked first
     OpenSubtitle(WriteFile("b.sub", kText));
     EXPECT_FALSE(form->UndoConversion1->isEnabled());
     EXPECT_FALSE(form->RedoConversion1->isEnabled());

@@ -54,6 +54,18 @@ void WindowTest::SetUp()
         errors.push_back(text);
     };
     script_.message = [this](const QString&, const QString& text) { messages.push_back(text); };
+    script_.confirmDefault = [this](toolkit::Answer answer) { confirmDefaults.push_back(answer); };
+    script_.choose = [this](const QString&, const QString& text, const QStringList& buttons) {
+        choicesShown.push_back(text);
+        EXPECT_FALSE(choiceAnswers.empty()) << "unexpected question: " << text.toStdString();
+        if (choiceAnswers.empty())
+            return static_cast<int>(buttons.size()) - 1;
+        const QString answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        const auto index = buttons.indexOf(answer);
+        EXPECT_GE(index, 0) << answer.toStdString() << " is no button of: " << text.toStdString();
+        return index >= 0 ? static_cast<int>(index) : static_cast<int>(buttons.size()) - 1;
+    };
     toolkit::SetDialogScript(&script_);
     form = std::make_unique<TForm1>();
 }

@@ -45,6 +45,11 @@ protected:
     std::vector<toolkit::SaveDialog> saveShown;
     std::vector<QString> errors;  // texts of the error boxes, as shown
     std::vector<QString> messages;  // texts of the information boxes, as shown
+    // Answers for the next questions with buttons of their own (the button's text, "&Save"), and
+    // the questions asked; an unexpected question is answered with its last button (Cancel).
+    std::deque<QString> choiceAnswers;
+    std::vector<QString> choicesShown;
+    std::vector<toolkit::Answer> confirmDefaults;  // the default button of each Yes/No question
 
 private:
     toolkit::DialogScript script_;

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <vector>
+
 namespace toolkit {
 
 namespace {
@@ -109,11 +111,15 @@ Answer AskYesNo(const QString& caption, const QString& text)
     return AskYesNo(caption, text, QString());
 }
 
-Answer AskYesNo(const QString& caption, const QString& text, const QString& details)
+namespace {
+
+Answer Ask(const QString& caption, const QString& text, const QString& details, Answer byDefault)
 {
     if (g_script != nullptr && g_script->confirm) {
         if (!details.isEmpty() && g_script->confirmDetails)
             g_script->confirmDetails(details);
+        if (g_script->confirmDefault)
+            g_script->confirmDefault(byDefault);
         return g_script->confirm(caption, text);
     }
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton);
@@ -122,13 +128,50 @@ Answer AskYesNo(const QString& caption, const QString& text, const QString& deta
         box.setInformativeText(details);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(byDefault == Answer::Yes ? yes : no);
     box.setEscapeButton(no);
     CentreOnScreen(&box);
     box.exec();
     if (box.clickedButton() == yes)
         return Answer::Yes;
     return box.clickedButton() == no ? Answer::No : Answer::Closed;
+}
+
+}  // namespace
+
+Answer AskYesNo(const QString& caption, const QString& text, const QString& details)
+{
+    return Ask(caption, text, details, Answer::Yes);
+}
+
+Answer AskYesNoDefaultNo(const QString& caption, const QString& text, const QString& details)
+{
+    return Ask(caption, text, details, Answer::No);
+}
+
+int AskChoice(const QString& caption, const QString& text, const QString& details, const QStringList& buttons,
+              int byDefault, int escape)
+{
+    if (g_script != nullptr)
+        return g_script->choose ? g_script->choose(caption, text, buttons) : escape;
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    if (!details.isEmpty())
+        box.setInformativeText(details);
+    std::vector<QPushButton*> pushButtons;
+    for (const QString& label : buttons)
+        pushButtons.push_back(box.addButton(label, QMessageBox::ActionRole));
+    if (byDefault >= 0 && byDefault < static_cast<int>(pushButtons.size()))
+        box.setDefaultButton(pushButtons[static_cast<size_t>(byDefault)]);
+    if (escape >= 0 && escape < static_cast<int>(pushButtons.size()))
+        box.setEscapeButton(pushButtons[static_cast<size_t>(escape)]);
+    box.setWindowModality(Qt::ApplicationModal);
+    CentreOnScreen(&box);
+    box.exec();
+    for (size_t i = 0; i < pushButtons.size(); ++i)
+        if (box.clickedButton() == pushButtons[i])
+            return static_cast<int>(i);
+    return escape;
 }
 
 void ShowErrorBox(const QString& caption, const QString& text)

@@ -45,6 +45,13 @@ enum class Answer { Yes, No, Closed };
 Answer AskYesNo(const QString& caption, const QString& text);
 // The same with more text under the question (none when empty).
 Answer AskYesNo(const QString& caption, const QString& text, const QString& details);
+// The same with No as the default button (ENTER answers No), for a question whose Yes is risky.
+Answer AskYesNoDefaultNo(const QString& caption, const QString& text, const QString& details);
+
+// A question with buttons of its own ("&Save", "&Discard", "&Cancel"): the index of the button
+// chosen. ENTER chooses `byDefault`; ESC and closing the box choose `escape`.
+int AskChoice(const QString& caption, const QString& text, const QString& details, const QStringList& buttons,
+              int byDefault, int escape);
 
 // A box with the stop icon and one OK button.
 void ShowErrorBox(const QString& caption, const QString& text);
@@ -61,6 +68,11 @@ struct DialogScript {
     std::function<Answer(const QString& caption, const QString& text)> confirm;
     // The text under a question, told just before `confirm` is asked (when the question has one).
     std::function<void(const QString& details)> confirmDetails;
+    // The button a Yes/No question has as its default, told just before `confirm` is asked.
+    std::function<void(Answer defaultAnswer)> confirmDefault;
+    // Answers AskChoice with a button's index. Unset while a script is installed: the escape
+    // button, so that a test that does not expect the question never waits on a real box.
+    std::function<int(const QString& caption, const QString& text, const QStringList& buttons)> choose;
     std::function<void(const QString& caption, const QString& text)> error;
     std::function<void(const QString& caption, const QString& text)> message;
 };

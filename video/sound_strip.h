@@ -54,6 +54,8 @@ public:
     void LinesChanged();
     void SetCurrentLine(int32_t line);  // -1: none
     void SetPoints(std::optional<int32_t> firstFrame, std::optional<int32_t> lastFrame);
+    std::optional<int32_t> FirstPointMark() const { return firstPoint_; }
+    std::optional<int32_t> LastPointMark() const { return lastPoint_; }
 
     // Called with the frame under the pointer on a click.
     std::function<void(int32_t frame)> OnSeek;

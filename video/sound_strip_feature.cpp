@@ -84,6 +84,9 @@ void SoundStripFeature::VideoOpened()
     strip_->ClearSpeech();
     SpeechRead();  // read before, on a second open of the same video
     strip_->SetFrame(window_.VideoPlayer->Position());
+    // Points stored on the video before name frames of that video: no mark until stored anew.
+    firstMark_.onThisVideo = lastMark_.onThisVideo = false;
+    ShowPoints();
 }
 
 void SoundStripFeature::VideoClosed()
@@ -113,14 +116,31 @@ void SoundStripFeature::SelectionChanged()
 
 void SoundStripFeature::PointsChanged()
 {
+    firstMark_.Follow(window_.FirstPointLine, window_.FirstPointFrame);
+    lastMark_.Follow(window_.LastPointLine, window_.LastPointFrame);
+    ShowPoints();
+}
+
+void SoundStripFeature::Mark::Follow(int32_t storedLine, int32_t storedFrame)
+{
+    if (storedLine == line && storedFrame == frame)
+        return;
+    line = storedLine;
+    frame = storedFrame;
+    onThisVideo = true;
+}
+
+std::optional<int32_t> SoundStripFeature::Mark::Shown() const
+{
     // A point is shown once stored: the start state (line 0, frame 0) is none.
-    auto point = [](int32_t line, int32_t frame) -> std::optional<int32_t> {
-        if (frame < 0 || (line == 0 && frame == 0))
-            return std::nullopt;
-        return frame;
-    };
-    strip_->SetPoints(point(window_.FirstPointLine, window_.FirstPointFrame),
-                      point(window_.LastPointLine, window_.LastPointFrame));
+    if (!onThisVideo || frame < 0 || (line == 0 && frame == 0))
+        return std::nullopt;
+    return frame;
+}
+
+void SoundStripFeature::ShowPoints()
+{
+    strip_->SetPoints(firstMark_.Shown(), lastMark_.Shown());
 }
 
 void SoundStripFeature::DocumentLoaded()

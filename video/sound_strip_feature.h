@@ -10,6 +10,9 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <optional>
+
 class QAction;
 class TForm1;
 
@@ -38,6 +41,18 @@ private:
     void LinesChanged() override;
     void SpeechRead();
     void Shown(bool on);
+    void ShowPoints();
+
+    // A stored point as its mark shows it: only once stored while the video open now was.
+    struct Mark {
+        int32_t line = 0;
+        int32_t frame = 0;
+        bool onThisVideo = true;
+        void Follow(int32_t storedLine, int32_t storedFrame);
+        std::optional<int32_t> Shown() const;
+    };
+    Mark firstMark_;
+    Mark lastMark_;
 
     TForm1& window_;
     SoundStrip* strip_;  // a child of the window's client area

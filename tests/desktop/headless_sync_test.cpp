@@ -105,9 +105,9 @@ TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
     };
     const Case cases[] = {
         {"a plain file", Lines(30, 5), 2, 30, 27, 170, true},
-        {"a frame-rate line taking the video's rate", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 12, 28, 190, true},
-        {"a frame-rate line without a video", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 12, 28, 190, false},
-        {"the points in reverse", Lines(10, 7), 8, 20, 1, 150, true},
+        {"a frame-rate line taking the video's rate", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 40, 28, 190, true},
+        {"a frame-rate line without a video", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 40, 28, 190, false},
+        {"the first point after the last", Lines(10, 7), 8, 150, 1, 20, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,6 +228,50 @@ TEST_F(HeadlessSync, ExitCodesOfUsageAndFileErrors)
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+TEST_F(HeadlessSync, PointsThatWouldBreakTheFileAreRefusedAndNothingIsWritten)
+{
+    const std::string text = Lines(30, 5);
+    const std::string sub = WriteFile("a.sub", text);
+    const std::string rated = WriteFile("rated.sub", Lines(10, 5, "{1}{1}23.976\r\n"));
+    const std::string zip = std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + std::string(150, '\x01') + "\n" +
+                            std::string(150, '\x02') + "\n";
+    const std::string archive = WriteFile("archive.sub", zip);
+    const std::string out = (dir / "out.sub").string();
+    struct Case {
+        std::string what;
+        std::vector<std::string> arguments;
+        int code;
+        std::string errStart;
+    };
+    const Case cases[] = {
+        {"frames below 0", {"--first", "2:-100", "--last", "14:400", sub}, 2,
+         "Nothing was written.\nLine 1 would get negative frames"},
+        {"points in reverse order", {"--first", "2:300", "--last", "14:100", sub}, 2,
+         "Nothing was written.\nLine 1 would end before it starts"},
+        {"frames past the 32-bit range", {"--first", "2:2147483647", "--last", "14:2147483646", sub}, 2,
+         "Nothing was written.\nLine 1 would get a frame past the range of frame numbers"},
+        {"the frame-rate line as a point", {"--first", "1:10", "--last", "5:100", rated}, 2,
+         "Line 1 is the frame-rate line ({1}{1}23.976), not a subtitle"},
+        {"both points on one line", {"--first", "3:10", "--last", "3:50", sub}, 2,
+         "Both points are on line 3: choose two different lines."},
+        {"a file that is no subtitle", {"--first", "1:10", "--last", "2:50", archive}, 3,
+         "Warning: " + archive + ": The file is not a text file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", out});
+        const Outcome run = Program(arguments);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    const Outcome archiveRun = Program({"--first", "1:10", "--last", "2:50", archive, "--output", archive});
+    EXPECT_NE(archiveRun.err.find("Cannot convert the subtitle."), std::string::npos) << archiveRun.err;
+    EXPECT_EQ(ReadFile(sub), text);
+    EXPECT_EQ(ReadFile(archive), zip);
 }
 
 TEST_F(HeadlessSync, HelpVersionAndUnknownOptionsNeedNoDisplay)

@@ -227,6 +227,7 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
     OpenVideo(video);
     const QString videoName = QFileInfo(QString::fromStdString(video)).fileName();
     EXPECT_EQ(form->windowTitle(), "*film.sub" + dash + videoName + dash + "Cuemender " + Version());
+    choiceAnswers.push_back("&Discard");  // the redone conversion is not saved: asked first
     OpenSubtitle(path);  // read again: nothing unsaved
     EXPECT_EQ(form->windowTitle(), "film.sub" + dash + videoName + dash + "Cuemender " + Version());
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
@@ -235,10 +236,11 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
 TEST_F(Habits, SaveIsGreyedUntilASubtitleIsOpenAndSaveAsProposesIt)
 {
     EXPECT_FALSE(form->Save1->isEnabled());
-    EXPECT_TRUE(form->Saveas1->isEnabled());
+    EXPECT_FALSE(form->Saveas1->isEnabled());  // it would only write an empty file
     const std::string path = WriteFile("film.sub", Lines(3));
     OpenSubtitle(path);
     EXPECT_TRUE(form->Save1->isEnabled());
+    EXPECT_TRUE(form->Saveas1->isEnabled());
 
     saveAnswers.push_back(std::nullopt);
     form->Saveas1->trigger();

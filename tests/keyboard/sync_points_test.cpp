@@ -121,7 +121,8 @@ TEST_F(SyncPoints, ConfirmationAnswersAndAFailingConversion)
     confirmAnswers.push_back(toolkit::Answer::Yes);
     Key(*form, Qt::Key_Return);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "'WantedFrame' is not a valid integer value.");
+    EXPECT_TRUE(errors[0].startsWith("'WantedFrame' is not a valid integer value.\nNo video is open"))
+        << errors[0].toStdString();
     EXPECT_TRUE(form->SubtitleEdit->isVisible());
     EXPECT_EQ(form->SubtitleEdit->Document().lines, before);
     EXPECT_FALSE(FirstActive(*form));

@@ -62,8 +62,8 @@ TEST_F(BrokenSubtitle, LoadsShowsConvertsAndSavesByteExact)
         {"a 1 MB single line", "{5}{9}" + megabyte, true, "{15}{19}" + megabyte},
         {"1,000,000 short lines", NumberedLines(1'000'000, "L", "\n"), true,
          NumberedLines(1'000'000, "L", "\r\n", 10)},
-        {"NUL bytes", Bytes("{1}{2}a\0b\r\n{3}{4}\0\0\r\n"), true,
-         Bytes("{11}{12}a\0b\r\n{13}{14}\0\0\r\n")},
+        {"NUL bytes", Bytes("{1}{2}a\0b\r\n{3}{4}\0\0\r\n{5}{6}some text\r\n{7}{8}more of it\r\n"), true,
+         Bytes("{11}{12}a\0b\r\n{13}{14}\0\0\r\n{15}{16}some text\r\n{17}{18}more of it\r\n")},
         {"invalid UTF-8", "{1}{2}caf\xe9\n{3}{4}\xc3\x28\xff\n", false, "{11}{12}caf\xe9\r\n{13}{14}\xc3\x28\xff\r\n"},
         {"lone CR line ends", "{1}{2}a\r{3}{4}b\r\r{5}{6}c", true, "{11}{12}a\r\n{13}{14}b\r\n\r\n{15}{16}c"},
         {"a JPEG picture", jpeg, false, ""},
@@ -94,14 +94,15 @@ TEST_F(BrokenSubtitle, LoadsShowsConvertsAndSavesByteExact)
             EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
             EXPECT_TRUE(ReadFile(path) == c.converted);
         } else {
-            // The first line that is not a subtitle line stops it before any line changes.
-            ASSERT_EQ(errors.size(), 1u);
+            // A file that is no text is neither converted nor written back; any other stops at the
+            // first line that is not a subtitle line, before any line changes.
+            ASSERT_EQ(errors.size(), c.utf8 ? 1u : 2u);
             const QRegularExpression message(
-                "^'.*' is not a valid (MicroDVD subtitle line|integer value)\\.$",
+                "^('.*' is not a valid (MicroDVD subtitle line|integer value)\\.|Cannot convert the subtitle\\.\n.*)$",
                 QRegularExpression::DotMatchesEverythingOption);
             EXPECT_TRUE(message.match(errors[0]).hasMatch()) << errors[0].toStdString();
             EXPECT_EQ(form->SubtitleEdit->Document(), lines);
-            EXPECT_TRUE(ReadFile(path) == cuemender::JoinSubtitleText(lines));
+            EXPECT_TRUE(ReadFile(path) == (errors.size() == 2 ? c.bytes : cuemender::JoinSubtitleText(lines)));
         }
         EXPECT_EQ(robustness::FileNames(dir), std::vector<std::string>{"broken.sub"});
     }

@@ -10,7 +10,11 @@ using FuzzFindings = RobustnessTest;
 // field. The NUL is now written as \0 in the message.
 TEST_F(FuzzFindings, ANulByteInAFrameFieldIsNamedInTheMessage)
 {
-    const std::string bytes = robustness::Bytes("{1\0}{2}x\r\n{$FF\0\0}{2}y\r\n");
+    // Enough good lines after them that the file is still text, not one that is never converted.
+    std::string good;
+    for (int i = 0; i < 5; ++i)
+        good += "{" + std::to_string(10 * i) + "}{" + std::to_string(10 * i + 5) + "}a good line\r\n";
+    const std::string bytes = robustness::Bytes("{1\0}{2}x\r\n{$FF\0\0}{2}y\r\n") + good;
     OpenSubtitle(WriteFile("nul.sub", bytes));
     ConvertWithShift(10);
     OpenSubtitle(WriteFile("nul-end.sub", bytes.substr(10)));
@@ -28,7 +32,7 @@ TEST_F(FuzzFindings, ALongBrokenLineIsQuotedInWholeCharacters)
     std::string line = "{1}";
     for (int i = 0; i < 60; ++i)
         line += "\xc3\xa9";  // é
-    OpenSubtitle(WriteFile("long.sub", line + "\r\n"));
+    OpenSubtitle(WriteFile("long.sub", line + "\r\n{10}{20}a good line\r\n"));
     ASSERT_TRUE(form->SubtitleEdit->Utf8());
     ConvertWithShift(10);
     ASSERT_EQ(errors.size(), 1u);

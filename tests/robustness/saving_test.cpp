@@ -82,6 +82,8 @@ TEST_F(Saving, WhereItCannotBeWrittenTheOldFileStaysWhole)
             disk.emplace(folder);
         fs::create_directory(folder / "sub");
         const std::string old = WriteFile(c.folder + "/old.sub", kOld);
+        if (form->SubtitleDoc.Modified())
+            choiceAnswers.push_back("&Discard");  // the conversion before was not saved
         OpenSubtitle(old);
         ConvertWithShift(10);  // the document now differs from the file
         if (disk)
@@ -157,6 +159,8 @@ TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
         const std::string old = WriteFile(name + "/old.sub", c.old);
         struct stat before {};
         ::stat(old.c_str(), &before);
+        if (form->SubtitleDoc.Modified())
+            choiceAnswers.push_back("&Discard");  // the conversion before was not saved
         OpenSubtitle(old);
         ConvertWithShift(c.shift);
         errors.clear();

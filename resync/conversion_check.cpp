@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "resync/conversion_check.h"
+
+#include "common/error.h"
+#include "subtitle/frame_rate_line.h"
+#include "subtitle/microdvd.h"
+
+#include <limits>
+
+namespace cuemender {
+
+namespace {
+
+bool FitsFrameNumber(int64_t frame)
+{
+    return frame >= std::numeric_limits<int32_t>::min() && frame <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+int64_t MapFrameUnwrapped(const FrameMap& map, int32_t frame)
+{
+    const long double x = static_cast<long double>(int64_t{frame} + map.WideOffset) * map.FrameScale;
+    constexpr long double limit = 9223372036854775808.0L;  // 2^63
+    if (!(x > -limit - 1.0L && x < limit))
+        throw Error("Invalid floating point operation");
+    return static_cast<int64_t>(x);
+}
+
+std::optional<BrokenLine> FindBrokenLine(std::span<const std::string> lines, const FrameMap& map)
+{
+    std::optional<BrokenLine> reversed;
+    std::optional<BrokenLine> negative;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.empty() || IsFrameRateLine(static_cast<int32_t>(i), line))
+            continue;
+        int32_t s = 0;
+        int32_t e = 0;
+        int64_t newStart = 0;
+        int64_t newEnd = 0;
+        try {
+            const SubtitleLineParts parts = SplitSubtitleLine(line);
+            s = ParseFrameNumber(parts.start);
+            e = ParseFrameNumber(parts.end);
+            newStart = MapFrameUnwrapped(map, s);
+            newEnd = MapFrameUnwrapped(map, e);
+        } catch (const Error&) {
+            continue;
+        }
+        const auto index = static_cast<int32_t>(i);
+        // The frame the 32-bit arithmetic gives is not the one the points say: it wrapped round.
+        const bool wrapped = map.DifferenceWrapped || newStart != MapFrame(map, s) || newEnd != MapFrame(map, e);
+        if (wrapped || !FitsFrameNumber(newStart) || !FitsFrameNumber(newEnd))
+            return BrokenLine{BrokenLine::Kind::OutOfRange, index, newStart, newEnd};
+        if (!reversed && s <= e && newEnd < newStart)
+            reversed = BrokenLine{BrokenLine::Kind::Reversed, index, newStart, newEnd};
+        if (!negative && ((s >= 0 && newStart < 0) || (e >= 0 && newEnd < 0)))
+            negative = BrokenLine{BrokenLine::Kind::Negative, index, newStart, newEnd};
+    }
+    return reversed ? reversed : negative;
+}
+
+std::string DescribeBrokenLine(const BrokenLine& broken)
+{
+    const std::string line = "Line " + std::to_string(broken.line + 1);
+    const std::string frames = "({" + std::to_string(broken.start) + "}{" + std::to_string(broken.end) + "})";
+    switch (broken.kind) {
+    case BrokenLine::Kind::OutOfRange:
+        return line + " would get a frame past the range of frame numbers " + frames +
+               ": check both points.";
+    case BrokenLine::Kind::Reversed:
+        return line + " would end before it starts " + frames +
+               ": the points are in reverse order (the later line is at the earlier frame).";
+    case BrokenLine::Kind::Negative:
+        return line + " would get negative frames " + frames +
+               ": the video has no frame before 0; check the first point.";
+    }
+    return line;
+}
+
+}  // namespace cuemender
