@@ -2,12 +2,14 @@
 #include "fuzz/media_input.h"
 
 #include "common/error.h"
+#include "media/audio_stream.h"
 #include "media/byte_source.h"
 #include "media/frame_cache.h"
 #include "media/picture_source.h"
 #include "media/video_decoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,10 +25,18 @@ constexpr int kMaxCommands = 8;
 constexpr std::size_t kCacheBudget = std::size_t{8} << 20;
 constexpr int kShownWidth = 64;
 constexpr int kShownHeight = 48;
+// A file of a few KB can claim hours of sound: only so many blocks are read.
+constexpr int kMaxSoundBlocks = 500;
 
 [[noreturn]] void Fail(const char* what, int frame)
 {
     std::fprintf(stderr, "media input: %s (frame %d)\n", what, frame);
+    std::abort();
+}
+
+[[noreturn]] void FailSound(const char* what, int block)
+{
+    std::fprintf(stderr, "media input, sound: %s (block %d)\n", what, block);
     std::abort();
 }
 
@@ -63,21 +73,50 @@ int NextFrame(uint8_t command, int position, int count)
     return std::clamp(frame, 0, last);
 }
 
+// The sound as the analysis reads it (mono floats at 16 kHz, from the start) and as playback
+// does (16-bit stereo at 48 kHz, from the middle).
+void ReadSound(const uint8_t* data, std::size_t size, MediaRun& run)
+{
+    const media::SoundFormat formats[] = {{16000, 1, AV_SAMPLE_FMT_FLT}, {48000, 2, AV_SAMPLE_FMT_S16}};
+    for (const media::SoundFormat& format : formats) {
+        try {
+            media::AudioStream sound(std::make_unique<media::MemoryByteSource>(data, size), "input", format);
+            if (format.channels == 2)
+                sound.Seek(sound.DurationSeconds() / 2);
+            media::SoundBlock block;
+            for (int i = 0; i < kMaxSoundBlocks && sound.Read(block); ++i) {
+                if (block.bytes.empty() || block.bytes.size() % static_cast<size_t>(sound.FrameBytes()) != 0)
+                    FailSound("a block that is not whole samples", i);
+                if (!std::isfinite(block.start))
+                    FailSound("a block at no time", i);
+                ++run.soundBlocks;
+            }
+        } catch (const Error&) {
+            // No sound, or sound that cannot be read: an error for its reader, as it must be.
+        }
+    }
+}
+
 }  // namespace
 
 MediaRun RunMediaInput(const uint8_t* data, std::size_t size)
 {
     MediaRun run;
+    ReadSound(data, size, run);
     media::FrameCache cache(kCacheBudget);
     media::PictureConverter converter;
     std::unique_ptr<media::PictureSource> pictures;
     try {
         auto decoder = std::make_unique<media::VideoDecoder>(std::make_unique<media::MemoryByteSource>(data, size), "input");
-        if (!decoder->HasVideo())
-            return {.rejected = true};
+        if (!decoder->HasVideo()) {
+            run.rejected = true;
+            return run;
+        }
         media::FrameIndex index = decoder->Scan({});
-        if (index.Count() == 0)
-            return {.rejected = true};
+        if (index.Count() == 0) {
+            run.rejected = true;
+            return run;
+        }
         pictures = std::make_unique<media::PictureSource>(std::move(decoder), std::move(index), cache);
         run.frames = pictures->Index().Count();
         cache.SetFocus(0);

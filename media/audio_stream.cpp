@@ -35,6 +35,7 @@ AudioStream::AudioStream(std::unique_ptr<ByteSource> source, const std::string& 
 AudioStream::~AudioStream()
 {
     file_.reset();  // reads through io_
+    av_channel_layout_uninit(&input_.layout);
 }
 
 void AudioStream::Open(const std::string& shownName)
@@ -119,6 +120,10 @@ bool AudioStream::Read(SoundBlock& block)
 
 void AudioStream::StartResampler(const AVFrame& frame)
 {
+    resampler_.reset();
+    av_channel_layout_uninit(&input_.layout);
+    input_.format = -1;
+    input_.rate = 0;
     AVChannelLayout out;
     av_channel_layout_default(&out, format_.channels);
     AVChannelLayout in;
@@ -132,11 +137,39 @@ void AudioStream::StartResampler(const AVFrame& frame)
     resampler_.reset(made);
     av_channel_layout_uninit(&in);
     av_channel_layout_uninit(&out);
-    if (rc < 0 || !resampler_ || swr_init(resampler_.get()) < 0) {
+    if (rc < 0 || !resampler_ || swr_init(resampler_.get()) < 0 ||
+        av_channel_layout_copy(&input_.layout, &frame.ch_layout) < 0) {
         resampler_.reset();
         throw Error("Cannot read video file " + name_ + ": its sound cannot be converted");
     }
+    input_.format = frame.format;
+    input_.rate = frame.sample_rate;
     flushed_ = false;
+}
+
+bool AudioStream::TakesAsIs(const AVFrame& frame) const
+{
+    return resampler_ && frame.format == input_.format && frame.sample_rate == input_.rate &&
+           av_channel_layout_compare(&frame.ch_layout, &input_.layout) == 0;
+}
+
+void AudioStream::Resample(const AVFrame* frame, SoundBlock& block)
+{
+    const int inSamples = frame ? frame->nb_samples : 0;
+    const int capacity = swr_get_out_samples(resampler_.get(), inSamples);
+    if (capacity <= 0)
+        return;
+    if (block.bytes.empty())
+        block.start = next_;
+    const size_t had = block.bytes.size();
+    block.bytes.resize(had + static_cast<size_t>(capacity) * frameBytes_);
+    uint8_t* out[1] = {block.bytes.data() + had};
+    const int made = swr_convert(resampler_.get(), out, capacity,
+                                 frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
+    if (made < 0)
+        throw Error("Cannot read video file " + name_ + ": its sound cannot be converted");
+    block.bytes.resize(had + static_cast<size_t>(made) * frameBytes_);
+    next_ += static_cast<double>(made) / format_.rate;
 }
 
 void AudioStream::Convert(const AVFrame* frame, SoundBlock& block)
@@ -148,25 +181,20 @@ void AudioStream::Convert(const AVFrame* frame, SoundBlock& block)
         if (!resampler_ || next_ < 0 || std::abs(start - next_) > kGapSeconds) {
             StartResampler(*frame);  // the first frame, or one after a gap: its own time counts
             next_ = std::max(0.0, start);
+        } else if (!TakesAsIs(*frame)) {
+            // The sound changes its channels, sample format or rate without a gap, as broadcasts
+            // do around adverts: a resampler reads only the sound it was made for. What the old
+            // one holds back goes out first, and the new one goes on from where it ended.
+            Resample(nullptr, block);
+            StartResampler(*frame);
         }
     }
-    const int inSamples = frame ? frame->nb_samples : 0;
-    const int capacity = swr_get_out_samples(resampler_.get(), inSamples);
-    if (capacity <= 0)
-        return;
-    block.bytes.resize(static_cast<size_t>(capacity) * frameBytes_);
-    uint8_t* out[1] = {block.bytes.data()};
-    const int made = swr_convert(resampler_.get(), out, capacity,
-                                 frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
-    if (made < 0)
-        throw Error("Cannot read video file " + name_ + ": its sound cannot be converted");
-    block.bytes.resize(static_cast<size_t>(made) * frameBytes_);
-    block.start = next_;
-    next_ += static_cast<double>(made) / format_.rate;
+    Resample(frame, block);
     // After a seek, what comes before the time asked for is dropped.
+    const auto made = static_cast<int64_t>(block.bytes.size() / frameBytes_);
     if (skipUntil_ > block.start && made > 0) {
-        const int skip = std::min<int>(made, static_cast<int>(std::lround((skipUntil_ - block.start) * format_.rate)));
-        block.bytes.erase(block.bytes.begin(), block.bytes.begin() + static_cast<long>(skip) * frameBytes_);
+        const int64_t skip = std::min<int64_t>(made, std::llround((skipUntil_ - block.start) * format_.rate));
+        block.bytes.erase(block.bytes.begin(), block.bytes.begin() + static_cast<long>(skip * frameBytes_));
         block.start += static_cast<double>(skip) / format_.rate;
         if (skip < made)
             skipUntil_ = 0;

@@ -50,6 +50,8 @@ private:
     bool Decode();  // the next decoded frame into frame_; false at the end
     void Convert(const AVFrame* frame, SoundBlock& block);
     void StartResampler(const AVFrame& frame);
+    bool TakesAsIs(const AVFrame& frame) const;  // the resampler was made for the frame's sound
+    void Resample(const AVFrame* frame, SoundBlock& block);  // appends; nullptr: what is held back
 
     std::string name_;
     SoundFormat format_;
@@ -61,6 +63,11 @@ private:
     PacketPtr packet_;
     FramePtr frame_;
     ResamplerPtr resampler_;
+    struct {
+        AVChannelLayout layout{};
+        int format = -1;
+        int rate = 0;
+    } input_;  // the sound the resampler was made for
     int stream_ = -1;
     double next_ = -1;      // start of the next sample out of the resampler; -1: from the next frame
     double skipUntil_ = 0;  // after a seek, samples before it are dropped

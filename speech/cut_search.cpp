@@ -117,8 +117,9 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
     const std::optional<Turn> turn = FindTurn(lines, search, map);
     std::vector<TimeMap> maps{map};
     const size_t half = lines.size() / 2;
-    for (const auto& [from, count] : {std::pair{size_t{0}, half}, std::pair{half, lines.size() - half}}) {
-        const std::span<const TimedLine> some = lines.subspan(from, count);
+    for (const std::pair<size_t, size_t>& part : {std::pair{size_t{0}, half}, std::pair{half, lines.size() - half}}) {
+        const size_t from = part.first;  // named apart: clang 14 lambdas cannot capture a binding
+        const std::span<const TimedLine> some = lines.subspan(from, part.second);
         TimeMap fitted = map;
         if (scaleKnown) {
             fitted.fit = FitLinesAtScale(some, frameEvidence, map.fit.scale);

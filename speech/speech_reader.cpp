@@ -5,6 +5,7 @@
 #include "speech/block_queue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <thread>
 #include <vector>
@@ -17,12 +18,21 @@ namespace {
 // is the overlap decoders leave at a seek or a packet boundary.
 constexpr double kFallBack = 0.5;
 
+// A run after a jump that lasts no longer than this may be stray timestamps, when the blocks
+// after it take up the run before the jump again.
+constexpr double kStrayRun = 10;
+
 // Blocks decoded ahead of the detector, in batches (a block is one packet's samples, some tens
 // of ms: a batch is about a second).
 constexpr size_t kBatchBlocks = 48;
 constexpr size_t kBatchesAhead = 4;
 
 }  // namespace
+
+ContinuingClock::ContinuingClock(double soundSeconds)
+    : longestHole_(soundSeconds > 0 ? std::min(soundSeconds, kLongestHole) : kLongestHole)
+{
+}
 
 double ContinuingClock::Place(double fileStart, double seconds)
 {
@@ -32,7 +42,20 @@ double ContinuingClock::Place(double fileStart, double seconds)
         end_ = fileStart;
     }
     double start = fileStart + shift_;
-    if (start < end_ - kFallBack) {
+    if (before_ && end_ - before_->end > kStrayRun)
+        before_.reset();
+    if (std::abs(start - end_) > kFallBack && before_) {
+        // The run before the jump goes on: where it stopped, or where it would be now.
+        const double resumed = fileStart + before_->shift;
+        if (resumed >= before_->end - kFallBack && resumed <= end_ + kFallBack) {
+            shift_ = before_->shift;
+            before_.reset();
+            end_ = std::max(end_, resumed + seconds);
+            return resumed;
+        }
+    }
+    if (start < end_ - kFallBack || start > end_ + longestHole_) {
+        before_ = Run{shift_, end_};
         shift_ += end_ - start;
         start = end_;
     }
@@ -92,7 +115,7 @@ std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
     } stop{queue, decoder};
 
     VoiceActivityDetector detector;
-    ContinuingClock clock;
+    ContinuingClock clock(duration);
     Batch batch;
     while (queue.Pop(batch)) {
         for (media::AudioBlock& block : batch) {

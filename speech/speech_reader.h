@@ -34,17 +34,31 @@ bool HasSound(const std::string& path);
 
 // Feeds blocks on a file's clock to the detector: the first block's start becomes the track's
 // origin, and a block that starts well before the end of what was read begins a new run after it.
+// So does a block further ahead than the longest hole the sound can have: a broken timestamp
+// hours ahead is not hours of silence to keep. When, after such a jump either way, the blocks
+// take up the run before it again within seconds (the jump was a stray timestamp), they go back
+// onto it.
 class ContinuingClock {
 public:
+    // The longest hole taken as silence: the sound's length when known, at most kLongestHole.
+    static constexpr double kLongestHole = 6 * 3600.0;
+    explicit ContinuingClock(double soundSeconds = 0);
+
     // Where the block starting at `fileStart` and lasting `seconds` lies on the continuing clock.
     double Place(double fileStart, double seconds);
     double Origin() const { return origin_; }
 
 private:
+    struct Run {
+        double shift;  // added to the file's timestamps of the run
+        double end;    // where the run stopped, on the continuing clock
+    };
+    double longestHole_;
     bool started_ = false;
     double origin_ = 0;
     double shift_ = 0;  // added to the file's timestamps of the current run
     double end_ = 0;    // end of what was placed, on the continuing clock
+    std::optional<Run> before_;  // the run before the last jump
 };
 
 }  // namespace cuemender

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace cuemender {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kChunkSamples = kSpeechSampleRate / 100;  // 10 ms, what the processing takes
 constexpr float kSilentLevel = -100;  // dB
+// Samples of the longest track kept: a timestamp far ahead costs no more than this.
+constexpr int64_t kLongestSamples = static_cast<int64_t>(kLongestSpeechTrack) * kSpeechSampleRate;
 
 // Noise added under the sound, about 50 dB below full scale. The detector's noise model learns
 // from broadband noise; over a clean tone or music bed with nothing under it, it takes every
@@ -70,9 +73,9 @@ double VoiceActivityDetector::Position() const
     return static_cast<double>(samples_) / kSpeechSampleRate;
 }
 
-void VoiceActivityDetector::SkipTo(double start)
+void VoiceActivityDetector::SkipTo(int64_t first)
 {
-    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
+    first = std::min(first, kLongestSamples);
     while (samples_ < first && !chunk_.empty())
         Push(0);
     // Whole steps of a hole are silence without asking the detector: a hole of hours costs
@@ -86,21 +89,26 @@ void VoiceActivityDetector::SkipTo(double start)
         Push(0);
 }
 
-void VoiceActivityDetector::Feed(double start, std::span<const float> samples)
+template <class Sample>
+void VoiceActivityDetector::Take(double start, std::span<const Sample> samples)
 {
-    SkipTo(start);
-    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
-    for (size_t i = static_cast<size_t>(std::max<int64_t>(0, samples_ - first)); i < samples.size(); ++i)
-        Push(ToSample(samples[i]));
+    if (!std::isfinite(start))
+        return;
+    const auto first = static_cast<int64_t>(
+        std::llround(std::clamp(start, -kLongestSpeechTrack, kLongestSpeechTrack) * kSpeechSampleRate));
+    SkipTo(first);
+    const int64_t end = std::min<int64_t>(first + static_cast<int64_t>(samples.size()), kLongestSamples);
+    for (int64_t i = std::max(samples_, first); i < end; ++i) {
+        if constexpr (std::is_same_v<Sample, float>)
+            Push(ToSample(samples[static_cast<size_t>(i - first)]));
+        else
+            Push(samples[static_cast<size_t>(i - first)]);
+    }
 }
 
-void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples)
-{
-    SkipTo(start);
-    const auto first = static_cast<int64_t>(std::llround(start * kSpeechSampleRate));
-    for (size_t i = static_cast<size_t>(std::max<int64_t>(0, samples_ - first)); i < samples.size(); ++i)
-        Push(samples[i]);
-}
+void VoiceActivityDetector::Feed(double start, std::span<const float> samples) { Take(start, samples); }
+
+void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples) { Take(start, samples); }
 
 void VoiceActivityDetector::Push(int16_t sample)
 {

@@ -19,6 +19,8 @@ namespace cuemender {
 
 inline constexpr int kSpeechSampleRate = 16000;
 inline constexpr double kSpeechStep = 0.01;  // seconds per flag
+// The longest track kept, holes included (as the sound strip's): sound past it has no flags.
+inline constexpr double kLongestSpeechTrack = 48 * 3600.0;
 
 // Speech flags of a whole track, flag i covering origin + [i, i + 1) * kSpeechStep seconds.
 struct SpeechTrack {
@@ -38,7 +40,7 @@ public:
 
     // Mono samples in -1..1 starting `start` seconds into the track. A block that begins after
     // the end of the previous one leaves silence in between; samples before that end (a block
-    // overlapping what was read) are skipped.
+    // overlapping what was read) are skipped, and so is everything past kLongestSpeechTrack.
     void Feed(double start, std::span<const float> samples);
     void Feed(double start, std::span<const int16_t> samples);
 
@@ -51,7 +53,9 @@ public:
 private:
     void Push(int16_t sample);
     void Detect();
-    void SkipTo(double start);
+    template <class Sample>
+    void Take(double start, std::span<const Sample> samples);
+    void SkipTo(int64_t first);  // silence up to sample `first`
     void Reset();
 
     std::unique_ptr<webrtc::AudioProcessing> processing_;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The media fuzz target's harness (fuzz/media_input.h) on real files of every kind and on the
 // inputs kept in fuzz_regressions/: each must open, and every command give a picture of a frame
-// within the index or an Error. The harness aborts on anything else.
+// within the index or an Error, and the sound whole samples or an Error. The harness aborts on
+// anything else.
 #include "fuzz/media_input.h"
 #include "media/byte_source.h"
 #include "tests/media/video_fixtures.h"
@@ -27,6 +28,24 @@ TEST(MediaFuzzInput, EveryKindOfFileOpensAndEveryCommandGivesAPicture)
         EXPECT_GE(run.frames, 99);
         EXPECT_EQ(run.pictures, 8);
         EXPECT_EQ(run.errors, 0);
+    }
+}
+
+TEST(MediaFuzzInput, SoundThatChangesMidwayIsReadThrough)
+{
+    struct Case {
+        SoundChange change;
+        SoundContainer container;
+    };
+    for (const Case& c : {Case{SoundChange::Channels, SoundContainer::Matroska},
+                          Case{SoundChange::Channels, SoundContainer::TransportStream},
+                          Case{SoundChange::Rate, SoundContainer::Matroska},
+                          Case{SoundChange::SampleFormat, SoundContainer::TransportStream}}) {
+        SCOPED_TRACE(ChangeName(c.change));
+        const std::vector<uint8_t> bytes = Bytes(MakeChangingSoundFixture(c.change, c.container, 0.3));
+        const fuzz::MediaRun run = fuzz::RunMediaInput(bytes.data(), bytes.size());
+        EXPECT_TRUE(run.rejected);  // no picture
+        EXPECT_GT(run.soundBlocks, 10);
     }
 }
 

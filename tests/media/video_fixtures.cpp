@@ -236,6 +236,79 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
     return path.toStdString();
 }
 
+const char* ChangeName(SoundChange change)
+{
+    switch (change) {
+    case SoundChange::Channels: return "channels";
+    case SoundChange::Rate: return "rate";
+    case SoundChange::SampleFormat: return "sample-format";
+    }
+    return "?";
+}
+
+std::string MakeChangingSoundFixture(SoundChange change, SoundContainer container, double pieceSeconds)
+{
+    const bool ts = container == SoundContainer::TransportStream;
+    if (change == SoundChange::SampleFormat && !ts)
+        throw std::runtime_error("SMPTE 302M sound is carried in MPEG-TS only");
+    const QDir dir(QString::fromStdString(FixtureDir()));
+    const QString name =
+        QString("changing-%1-%2s-v1.%3").arg(ChangeName(change)).arg(pieceSeconds).arg(ts ? "ts" : "mkv");
+    const QString path = dir.filePath(name);
+    if (QFile::exists(path))
+        return path.toStdString();
+    const QString tmp = dir.filePath(QString("tmp-%1-%2").arg(QCoreApplication::applicationPid()).arg(name));
+    const QStringList common = {"-y", "-nostdin", "-hide_banner", "-loglevel", "error"};
+    auto tone = [&](int rate) {
+        return QStringList{"-f", "lavfi", "-i",
+                           QString("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(pieceSeconds)};
+    };
+    // The two kinds of piece, each a file of its own.
+    const QString first = tmp + "-a", second = tmp + "-b";
+    QStringList joinArgs;
+    if (change == SoundChange::SampleFormat) {
+        const QStringList s302m = {"-c:a", "s302m", "-strict", "-2", "-f", "mpegts"};
+        Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "2", "-sample_fmt", "s32"} + s302m + QStringList{first});
+        Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "6", "-sample_fmt", "s16"} + s302m + QStringList{second});
+        // The concat demuxer times each piece on from the end of the one before.
+        const QString list = tmp + "-list";
+        QFile out(list);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write " + list.toStdString());
+        out.write(QString("file '%1'\nfile '%2'\nfile '%1'\n").arg(first, second).toUtf8());
+        out.close();
+        Run("ffmpeg", common + QStringList{"-f", "concat", "-safe", "0", "-i", list, "-c", "copy", "-f", "mpegts", tmp});
+        QFile::remove(list);
+    } else {
+        // AC-3 frames stand alone: the pieces are joined byte for byte, then put in the container.
+        const QStringList ac3 = {"-c:a", "ac3", "-f", "ac3"};
+        Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "6", "-b:a", "384k"} + ac3 + QStringList{first});
+        if (change == SoundChange::Channels)
+            Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "2", "-b:a", "192k"} + ac3 + QStringList{second});
+        else
+            Run("ffmpeg", common + tone(44100) + QStringList{"-ac", "6", "-b:a", "384k"} + ac3 + QStringList{second});
+        const QString joined = tmp + "-joined";
+        QFile out(joined);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("cannot write " + joined.toStdString());
+        for (const QString& piece : {first, second, first}) {
+            QFile in(piece);
+            if (!in.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read " + piece.toStdString());
+            out.write(in.readAll());
+        }
+        out.close();
+        Run("ffmpeg", common + QStringList{"-f", "ac3", "-i", joined, "-c", "copy", "-f", ts ? "mpegts" : "matroska", tmp});
+        QFile::remove(joined);
+    }
+    QFile::remove(first);
+    QFile::remove(second);
+    if (!QFile::rename(tmp, path) && !QFile::exists(path))
+        throw std::runtime_error("cannot store fixture " + path.toStdString());
+    QFile::remove(tmp);
+    return path.toStdString();
+}
+
 std::string MakeTruncatedCopy(const std::string& source, long long bytes, const std::string& name)
 {
     QFile in(QString::fromStdString(source));

@@ -50,6 +50,18 @@ std::string FixtureDir();
 // returns its path. Throws std::runtime_error when the tools fail.
 std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& options = {});
 
+// Sound that changes midway without a gap, as broadcast recordings do around adverts: a 440 Hz
+// tone in three pieces of `pieceSeconds`, the middle one different, joined into one track with
+// no picture.
+enum class SoundChange {
+    Channels,  // AC-3 5.1, stereo, 5.1
+    Rate,      // AC-3 at 48 kHz, 44.1 kHz, 48 kHz
+    SampleFormat,  // SMPTE 302M (MPEG-TS only): 24-bit stereo, 16-bit 5.1, 24-bit stereo
+};
+enum class SoundContainer { Matroska, TransportStream };
+std::string MakeChangingSoundFixture(SoundChange change, SoundContainer container, double pieceSeconds = 1.0);
+const char* ChangeName(SoundChange change);
+
 // Writes other test files: a copy of `source` cut to `bytes`, and a text file.
 std::string MakeTruncatedCopy(const std::string& source, long long bytes, const std::string& name);
 std::string MakeTextFile(const std::string& name, const std::string& text);
