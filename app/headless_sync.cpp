@@ -9,6 +9,7 @@
 #include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
+#include "subtitle/format_conversion.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/frame_timing.h"
@@ -82,14 +83,15 @@ struct Point {
 
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
 // fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
-// file's times go through the same points at its frame timing.
+// file's times go through the same points at its frame timing, each point's cue starting on its
+// frame.
 std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point first, Point last, double videoRate)
 {
     const std::vector<std::string>& lines = document.Text().lines;
     const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
     const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
     if (document.Format() == cuemender::SubtitleFormat::SubRip)
-        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0);
+        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0, {first.line, last.line});
     const cuemender::FrameMap map = cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
     const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
     return cuemender::ConvertMicroDvdLines(lines, map, rate);
@@ -102,12 +104,17 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
         err << "Warning: " << LocalPath(path) << ": " << *warning << '\n';
 }
 
-void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate, const QString& output)
+void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate,
+                    const CommandLine& commandLine, std::ostream& err)
 {
     document.ApplyConversion(ConvertLines(document, first, last, videoRate));
-    // The output's name says its format (".srt": SubRip), as Save As writes it.
-    const std::string path = LocalPath(output);
-    document.SaveAs(path, cuemender::FormatForOutputPath(path));
+    // The subtitle's own format unless --to or a ".srt" name asks for another, as Save As decides.
+    const std::string path = LocalPath(commandLine.output);
+    const cuemender::SubtitleFormat format =
+        cuemender::OutputFormat({path, document.Format(), commandLine.to, std::nullopt});
+    document.SaveAs(path, format);
+    if (const auto note = cuemender::ConversionRateNote(document.Text(), document.Format(), format, document.Timing()))
+        err << "Note: " << *note << '\n';
 }
 
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -130,7 +137,7 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     out.flush();
     if (!commandLine.output.isEmpty())
         ConvertAndSave(document, {suggestion.first.line, suggestion.first.frame},
-                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine.output);
+                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine, err);
     return 0;
 }
 
@@ -152,7 +159,7 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
         document.SetFrameTiming(timing.Frames());
     }
     ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
-                   {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
+                   {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine, err);
     return 0;
 }
 

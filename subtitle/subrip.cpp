@@ -87,6 +87,59 @@ std::string Quoted(std::string_view text)
     throw Error("Cue " + name + ": '" + Quoted(line) + "' is not a valid SubRip time line");
 }
 
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// A line written as a time line, whether or not it reads as one: it begins with a whole time, or
+// begins as a time does ("12:") and has the arrow.
+bool LooksLikeTimeLine(std::string_view s)
+{
+    s = Trimmed(s);
+    size_t pos = 0;
+    int64_t value = 0;
+    char separator = ',';
+    if (TimeAt(s, pos, value, separator))
+        return true;
+    pos = 0;
+    return Digits(s, pos, 1, 6, value) && pos < s.size() && s[pos] == ':' && Contains(s, "-->");
+}
+
+// What the reader looks at: a line without its line end, or the part of it before or after a
+// byte-order mark. Files joined with `cat` keep the second file's mark, at the start of a line or,
+// when the first file had no final line end, in the middle of its last line; a mark is no text,
+// and what follows it starts anew.
+struct Piece {
+    std::string_view text;
+    size_t line = 0;    // the file's line it is part of
+    size_t offset = 0;  // where it starts in that line
+    bool newFile = false;  // it follows a byte-order mark
+};
+
+std::vector<Piece> Pieces(std::span<const std::string> lines)
+{
+    std::vector<Piece> pieces;
+    pieces.reserve(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = WithoutLineEnd(lines[i]);
+        size_t from = 0;
+        bool afterMark = false;
+        bool any = false;
+        for (;;) {
+            const size_t mark = line.find(kUtf8Bom, from);
+            const size_t to = mark == std::string_view::npos ? line.size() : mark;
+            // A line of marks only is a blank line; otherwise the empty parts between marks are nothing.
+            if (to > from || (mark == std::string_view::npos && !any)) {
+                pieces.push_back({line.substr(from, to - from), i, from, afterMark});
+                any = true;
+            }
+            if (mark == std::string_view::npos)
+                break;
+            from = mark + kUtf8Bom.size();
+            afterMark = true;
+        }
+    }
+    return pieces;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitKeepingLineEnds(std::string_view bytes)
@@ -172,42 +225,48 @@ bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields)
 
 std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient)
 {
+    const std::vector<Piece> pieces = Pieces(lines);
     std::vector<SubRipCue> cues;
-    const auto text = [&](size_t i) {
-        std::string_view s = WithoutLineEnd(lines[i]);
-        if (i == 0 && s.starts_with(kUtf8Bom))
-            s.remove_prefix(kUtf8Bom.size());
-        return s;
+    const auto startCue = [&](std::string number, const Piece& timeLine, SubRipTimeFields times) {
+        // The fields' places from the start of the line as it is in the file.
+        times.startPos += timeLine.offset;
+        times.endPos += timeLine.offset;
+        cues.push_back({std::move(number), timeLine.line, times, {}});
     };
-    bool blockStart = true;  // at the file's start or after a blank line
+    bool blockStart = true;  // at the file's start, after a blank line or a byte-order mark
     size_t blankRows = 0;    // blank lines inside the current cue's text, not yet known to be inside
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view s = text(i);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string_view s = pieces[i].text;
+        if (pieces[i].newFile)
+            blockStart = true;
         if (IsBlankLine(s)) {
             blockStart = true;
             ++blankRows;
             continue;
         }
         SubRipTimeFields times;
-        if (IsNumberLine(s) && i + 1 < lines.size()) {
-            const std::string_view next = text(i + 1);
-            if (ParseSubRipTimeLine(next, times)) {
-                cues.push_back({std::string(Trimmed(s)), i + 1, times, {}});
-                ++i;
-                blockStart = false;
-                blankRows = 0;
-                continue;
-            }
-            if (blockStart && !lenient && next.find("-->") != std::string_view::npos)
-                BadTimeLine(Trimmed(s), cues.size() + 1, next);
-        } else if (blockStart && s.find("-->") != std::string_view::npos) {
-            if (ParseSubRipTimeLine(s, times)) {
-                cues.push_back({std::string(), i, times, {}});
-                blockStart = false;
-                blankRows = 0;
-                continue;
-            }
-            if (!lenient)
+        const bool hasNext = i + 1 < pieces.size();
+        // A cue starts at a time line wherever it stands, with the number line before it if any.
+        if (IsNumberLine(s) && hasNext && ParseSubRipTimeLine(pieces[i + 1].text, times)) {
+            startCue(std::string(Trimmed(s)), pieces[i + 1], times);
+            ++i;
+            blockStart = false;
+            blankRows = 0;
+            continue;
+        }
+        if (ParseSubRipTimeLine(s, times)) {
+            startCue(std::string(), pieces[i], times);
+            blockStart = false;
+            blankRows = 0;
+            continue;
+        }
+        if (!lenient) {
+            // A line meant as a time line that is none: after a number line that begins a cue,
+            // at a cue's start, or anywhere when it is written as one.
+            if (IsNumberLine(s) && hasNext &&
+                ((blockStart && Contains(pieces[i + 1].text, "-->")) || LooksLikeTimeLine(pieces[i + 1].text)))
+                BadTimeLine(Trimmed(s), cues.size() + 1, pieces[i + 1].text);
+            if ((blockStart && Contains(s, "-->")) || LooksLikeTimeLine(s))
                 BadTimeLine({}, cues.size() + 1, s);
         }
         blockStart = false;

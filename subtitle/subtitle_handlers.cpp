@@ -3,6 +3,8 @@
 // active point's sub frame field and caption label that follow it.
 #include "app/main.h"
 
+#include "app/save_defaults.h"
+#include "subtitle/format_conversion.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/subtitle_format.h"
 #include "toolkit/edit.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -88,7 +91,16 @@ void TForm1::Saveas1Click()
 {
     if (!SaveDialog1.Execute(this))
         return;
-    // The name says the format: ".srt" writes SubRip, ".sub" MicroDVD, anything else the file's own.
+    // The file's own format unless the file type or a ".srt" name asks for another, as on the
+    // command line.
     const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
-    SubtitleDoc.SaveAs(path, cuemender::FormatForSaveAs(path, SubtitleDoc.Format()));
+    const cuemender::SubtitleFormat format = cuemender::OutputFormat(
+        {path, SubtitleDoc.Format(), std::nullopt, cuemender::SaveAsFileType(SaveDialog1.ChosenFilter)});
+    SubtitleDoc.SaveAs(path, format);
+    // Without a video, the rate the frames and times were matched at is told.
+    const auto note = cuemender::ConversionRateNote(SubtitleDoc.Text(), SubtitleDoc.Format(), format, SubtitleDoc.Timing());
+    if (note)
+        StatusBar1->showMessage(QString::fromStdString(*note));
+    else
+        StatusBar1->clearMessage();
 }
