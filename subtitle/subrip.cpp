@@ -114,31 +114,44 @@ struct Piece {
     bool newFile = false;  // it follows a byte-order mark
 };
 
-std::vector<Piece> Pieces(std::span<const std::string> lines)
-{
-    std::vector<Piece> pieces;
-    pieces.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = WithoutLineEnd(lines[i]);
-        size_t from = 0;
-        bool afterMark = false;
-        bool any = false;
-        for (;;) {
-            const size_t mark = line.find(kUtf8Bom, from);
+// The pieces of the lines, one after the other, without keeping them.
+class PieceReader {
+public:
+    explicit PieceReader(std::span<const std::string> lines) : lines_(lines) {}
+
+    // The next piece; false after the last.
+    bool Next(Piece& piece)
+    {
+        while (line_ < lines_.size()) {
+            const std::string_view line = WithoutLineEnd(lines_[line_]);
+            const size_t mark = line.find(kUtf8Bom, from_);
             const size_t to = mark == std::string_view::npos ? line.size() : mark;
-            // A line of marks only is a blank line; otherwise the empty parts between marks are nothing.
-            if (to > from || (mark == std::string_view::npos && !any)) {
-                pieces.push_back({line.substr(from, to - from), i, from, afterMark});
-                any = true;
+            // A line of marks only is a blank line; otherwise the empty parts around marks are nothing.
+            const bool give = to > from_ || (mark == std::string_view::npos && !any_);
+            if (give)
+                piece = {line.substr(from_, to - from_), line_, from_, afterMark_};
+            if (mark == std::string_view::npos) {
+                ++line_;
+                from_ = 0;
+                afterMark_ = any_ = false;
+            } else {
+                from_ = mark + kUtf8Bom.size();
+                afterMark_ = true;
+                any_ = any_ || give;
             }
-            if (mark == std::string_view::npos)
-                break;
-            from = mark + kUtf8Bom.size();
-            afterMark = true;
+            if (give)
+                return true;
         }
+        return false;
     }
-    return pieces;
-}
+
+private:
+    std::span<const std::string> lines_;
+    size_t line_ = 0;
+    size_t from_ = 0;
+    bool afterMark_ = false;
+    bool any_ = false;  // a piece of this line was given
+};
 
 }  // namespace
 
@@ -225,7 +238,9 @@ bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields)
 
 std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient)
 {
-    const std::vector<Piece> pieces = Pieces(lines);
+    PieceReader reader(lines);
+    Piece piece, next;
+    bool hasNext = reader.Next(next);
     std::vector<SubRipCue> cues;
     const auto startCue = [&](std::string number, const Piece& timeLine, SubRipTimeFields times) {
         // The fields' places from the start of the line as it is in the file.
@@ -233,11 +248,17 @@ std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool l
         times.endPos += timeLine.offset;
         cues.push_back({std::move(number), timeLine.line, times, {}});
     };
+    const auto advance = [&] {
+        piece = next;
+        const bool more = hasNext;
+        hasNext = more && reader.Next(next);
+        return more;
+    };
     bool blockStart = true;  // at the file's start, after a blank line or a byte-order mark
     size_t blankRows = 0;    // blank lines inside the current cue's text, not yet known to be inside
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const std::string_view s = pieces[i].text;
-        if (pieces[i].newFile)
+    while (advance()) {
+        const std::string_view s = piece.text;
+        if (piece.newFile)
             blockStart = true;
         if (IsBlankLine(s)) {
             blockStart = true;
@@ -245,17 +266,16 @@ std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool l
             continue;
         }
         SubRipTimeFields times;
-        const bool hasNext = i + 1 < pieces.size();
         // A cue starts at a time line wherever it stands, with the number line before it if any.
-        if (IsNumberLine(s) && hasNext && ParseSubRipTimeLine(pieces[i + 1].text, times)) {
-            startCue(std::string(Trimmed(s)), pieces[i + 1], times);
-            ++i;
+        if (IsNumberLine(s) && hasNext && ParseSubRipTimeLine(next.text, times)) {
+            startCue(std::string(Trimmed(s)), next, times);
+            advance();
             blockStart = false;
             blankRows = 0;
             continue;
         }
         if (ParseSubRipTimeLine(s, times)) {
-            startCue(std::string(), pieces[i], times);
+            startCue(std::string(), piece, times);
             blockStart = false;
             blankRows = 0;
             continue;
@@ -264,8 +284,8 @@ std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool l
             // A line meant as a time line that is none: after a number line that begins a cue,
             // at a cue's start, or anywhere when it is written as one.
             if (IsNumberLine(s) && hasNext &&
-                ((blockStart && Contains(pieces[i + 1].text, "-->")) || LooksLikeTimeLine(pieces[i + 1].text)))
-                BadTimeLine(Trimmed(s), cues.size() + 1, pieces[i + 1].text);
+                ((blockStart && Contains(next.text, "-->")) || LooksLikeTimeLine(next.text)))
+                BadTimeLine(Trimmed(s), cues.size() + 1, next.text);
             if ((blockStart && Contains(s, "-->")) || LooksLikeTimeLine(s))
                 BadTimeLine({}, cues.size() + 1, s);
         }
