@@ -14,13 +14,15 @@ const char* const kDescription =
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
     "\n"
     "Without a window (no display needed):\n"
-    "  cuemender --suggest SUBTITLE VIDEO [--output FILE]\n"
+    "  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]\n"
     "    finds the two sync points in the video's sound and prints them as\n"
     "    'first: line N at frame F' and 'last: line N at frame F' (lines counted from 1);\n"
     "    with --output, converts as ENTER, ENTER and Yes would and writes FILE.\n"
-    "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE\n"
+    "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]\n"
     "    converts with the points given; the video gives the frame rate for a\n"
     "    frame-rate line ({1}{1}23.976) and may be left out.\n"
+    "  FILE is written in the subtitle's own format, or as SubRip when its name ends\n"
+    "  in .srt; --to microdvd or --to subrip says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
     "  3 a file cannot be opened, read, converted or written.\n"
     "  Example: for s in subs/*.sub; do cuemender --suggest \"$s\" \"films/$(basename \"$s\" .sub).mkv\" \\\n"
@@ -67,7 +69,11 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const QCommandLineOption output(QStringLiteral("output"),
                                     QStringLiteral("Write the converted subtitle to FILE (--suggest, --first)."),
                                     QStringLiteral("FILE"));
-    parser.addOptions({suggest, first, last, output});
+    const QCommandLineOption to(QStringLiteral("to"),
+                                QStringLiteral("Write FILE as microdvd or subrip (default: the subtitle's own "
+                                               "format, SubRip for a name ending in .srt)."),
+                                QStringLiteral("FORMAT"));
+    parser.addOptions({suggest, first, last, output, to});
     for (const char* name : kToolkitValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -135,6 +141,14 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (parser.value(output).isEmpty())
             return usageError(QStringLiteral("--output needs a file name."));
         result.output = QFileInfo(parser.value(output)).absoluteFilePath();
+    }
+    if (parser.isSet(to)) {
+        if (!parser.isSet(output))
+            return usageError(QStringLiteral("--to goes with --output."));
+        result.to = cuemender::FormatNamed(parser.value(to).toStdString());
+        if (!result.to)
+            return usageError(QStringLiteral("--to takes microdvd or subrip: '") + parser.value(to) +
+                              QLatin1Char('\''));
     }
     return result;
 }

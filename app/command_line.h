@@ -2,9 +2,11 @@
 #pragma once
 // The program's command line:
 //   cuemender [options] [SUBTITLE] [VIDEO]                        the window, with the files open
-//   cuemender --suggest SUBTITLE VIDEO [--output FILE]            headless: suggest (and convert)
-//   cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE
+//   cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]  headless: suggest (and convert)
+//   cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
 //                                                                 headless: convert with given points
+
+#include "subtitle/subtitle_format.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +35,7 @@ struct CommandLine {
     RunMode mode = RunMode::Window;
     std::optional<SyncPointArgument> first, last;  // RunMode::Convert
     QString output;                                // absolute; empty when not given
+    std::optional<cuemender::SubtitleFormat> to;   // --to: the format to write `output` in
 };
 
 // The exit code of a command line that cannot be followed (an unknown option, a missing value,

@@ -10,6 +10,7 @@
 #include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
+#include "subtitle/format_conversion.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/frame_timing.h"
@@ -107,8 +108,9 @@ void CheckPointLines(const SubtitleDocument& document, Point first, Point last)
 
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
 // fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
-// file's times go through the same points at its frame timing. A map that would leave a line
-// negative, reversed or past the range of frame numbers is refused.
+// file's times go through the same points at its frame timing, each point's cue starting on its
+// frame. A map that would leave a line negative, reversed or past the range of frame numbers is
+// refused.
 std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point first, Point last, double videoRate)
 {
     const std::vector<std::string>& lines = document.Text().lines;
@@ -129,7 +131,7 @@ std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point fi
     if (const auto broken = cuemender::FindBrokenLine(lines, map))
         throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
     if (document.Format() == cuemender::SubtitleFormat::SubRip)
-        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0);
+        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0, {first.line, last.line});
     const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
     return cuemender::ConvertMicroDvdLines(lines, map, rate);
 }
@@ -141,17 +143,22 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
         err << "Warning: " << LocalPath(path) << ": " << *warning << '\n';
 }
 
-void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate, const QString& output)
+void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate,
+                    const CommandLine& commandLine, std::ostream& err)
 {
     document.CheckConvertible();
     document.ApplyConversion(ConvertLines(document, first, last, videoRate));
-    // The output's name says its format (".srt": SubRip), as Save As writes it.
-    const std::string path = LocalPath(output);
+    // The subtitle's own format unless --to or a ".srt" name asks for another, as Save As decides.
+    const std::string path = LocalPath(commandLine.output);
     // Written over the subtitle read: not when another program has changed it since.
     if (document.IsOwnFile(path) && document.ChangedOnDisk())
         throw cuemender::Error(cuemender::WithReason(
             "Cannot save file " + path, "Another program changed it after it was read here; nothing was written."));
-    document.SaveAs(path, cuemender::FormatForOutputPath(path));
+    const cuemender::SubtitleFormat format =
+        cuemender::OutputFormat({path, document.Format(), commandLine.to, std::nullopt});
+    document.SaveAs(path, format);
+    if (const auto note = cuemender::ConversionRateNote(document.Text(), document.Format(), format, document.Timing()))
+        err << "Note: " << *note << '\n';
 }
 
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -176,7 +183,7 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
         return 0;
     try {
         ConvertAndSave(document, {suggestion.first.line, suggestion.first.frame},
-                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine.output);
+                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine, err);
     } catch (const Refused& e) {
         err << e.what() << '\n';
         return kNoTrustedFitExit;
@@ -203,7 +210,7 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
     }
     try {
         ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
-                       {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine.output);
+                       {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine, err);
     } catch (const Refused& e) {
         err << e.what() << '\n';
         return kUsageErrorExit;

@@ -7,6 +7,16 @@
 
 namespace cuemender {
 
+std::optional<SubtitleFormat> SaveAsFileType(int filter)
+{
+    // In the order of the dialog's filter list.
+    if (filter == 1)
+        return SubtitleFormat::MicroDvd;
+    if (filter == 2)
+        return SubtitleFormat::SubRip;
+    return std::nullopt;
+}
+
 SaveDefaults::SaveDefaults(TForm1& window) : window_(window)
 {
     window.SaveDialog1.Filter = QStringLiteral("MDVD Sub Files|*.sub|SubRip Files|*.srt|All|*.*");

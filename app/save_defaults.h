@@ -5,10 +5,17 @@
 
 #include "app/window_events.h"
 #include "subtitle/subtitle_document.h"
+#include "subtitle/subtitle_format.h"
+
+#include <optional>
 
 class TForm1;
 
 namespace cuemender {
+
+// The format of Save As's file type (1-based, as SaveDialog::ChosenFilter); none for "All" and
+// when none was chosen.
+std::optional<SubtitleFormat> SaveAsFileType(int filter);
 
 class SaveDefaults : public WindowFeature, private SubtitleDocument::Listener {
 public:

@@ -34,16 +34,10 @@ void Check(bool ok, const char* what)
 }
 
 // The line with its two time fields cut out.
-std::string Around(const std::string& line, const SubRipTimeFields& f, size_t base)
+std::string Around(const std::string& line, const SubRipTimeFields& f)
 {
-    return line.substr(0, base + f.startPos) +
-           line.substr(base + f.startPos + f.startLength, f.endPos - f.startPos - f.startLength) +
-           line.substr(base + f.endPos + f.endLength);
-}
-
-size_t Base(const std::vector<std::string>& lines, size_t index)
-{
-    return index == 0 && lines[0].starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    return line.substr(0, f.startPos) + line.substr(f.startPos + f.startLength, f.endPos - f.startPos - f.startLength) +
+           line.substr(f.endPos + f.endLength);
 }
 
 void CheckRetiming(const std::vector<std::string>& lines, const std::vector<SubRipCue>& cues, int32_t shift,
@@ -71,8 +65,7 @@ void CheckRetiming(const std::vector<std::string>& lines, const std::vector<SubR
         Check(a.timeLine == b.timeLine && a.rows == b.rows && a.number == b.number, "a re-timed cue changed");
         Check(b.times.start == a.times.start + shiftMs && b.times.end == a.times.end + shiftMs,
               "a re-timed time is not the mapped one");
-        Check(Around(out[b.timeLine], b.times, Base(out, b.timeLine)) ==
-                  Around(lines[a.timeLine], a.times, Base(lines, a.timeLine)),
+        Check(Around(out[b.timeLine], b.times) == Around(lines[a.timeLine], a.times),
               "re-timing changed bytes around the time fields");
     }
 }
@@ -101,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(cues.size() == lenient.size(), "the lenient reader found other cues in a readable file");
     for (const SubRipCue& cue : cues) {
         Check(cue.timeLine < lines.size(), "a cue's time line is outside the file");
-        const std::string_view line = WithoutLineEnd(lines[cue.timeLine]).substr(Base(lines, cue.timeLine));
+        const std::string_view line = WithoutLineEnd(lines[cue.timeLine]);
         const SubRipTimeFields& f = cue.times;
         Check(f.startPos + f.startLength <= f.endPos && f.endPos + f.endLength <= line.size(),
               "a time field lies outside its line");

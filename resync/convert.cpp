@@ -93,9 +93,12 @@ void TForm1::ConvertSubtitle()
     if (lines.empty())
         return;
     if (SubtitleDoc.Format() == cuemender::SubtitleFormat::SubRip) {
-        // Times, not frames: every cue's start and end through the same two points.
-        SubtitleDoc.ApplyConversion(QuotingTheSubtitle(
-            *SubtitleEdit, [&] { return cuemender::ConvertDocumentContent(SubtitleDoc, W1, W2, S1, S2, 0); }));
+        // Times, not frames: every cue's start and end through the same two points, each point's
+        // cue starting exactly at its frame. The last point is the line chosen now.
+        const cuemender::PointLines points{FirstPointLine, CurrentLine};
+        SubtitleDoc.ApplyConversion(QuotingTheSubtitle(*SubtitleEdit, [&] {
+            return cuemender::ConvertDocumentContent(SubtitleDoc, W1, W2, S1, S2, 0, points);
+        }));
         return;
     }
     // The video's rate is asked for only where a frame-rate line takes it.

@@ -40,12 +40,29 @@ std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines
     return converted;
 }
 
-std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
-                                                int32_t S1, int32_t S2, double videoRate)
+long double SubRipPointPosition(std::span<const SubRipCue> cues, const FrameTiming& timing, int32_t line,
+                                int32_t subFrame)
 {
-    if (document.Format() == SubtitleFormat::SubRip)
-        return RetimeSubRipLines(document.Content(), MakeRealFrameMap(W1, W2, S1, S2), document.Timing());
-    return ConvertMicroDvdLines(document.Content(), MakeFrameMap(W1, W2, S1, S2), videoRate);
+    if (line < 0 || static_cast<size_t>(line) >= cues.size())
+        return subFrame;
+    const int64_t start = cues[static_cast<size_t>(line)].times.start;
+    if (timing.FrameAt(start) != subFrame)
+        return subFrame;
+    return timing.Position(static_cast<double>(start) / 1000.0);
+}
+
+std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
+                                                int32_t S1, int32_t S2, double videoRate, PointLines lines)
+{
+    // Points that define no map are reported as for any subtitle.
+    const FrameMap frames = MakeFrameMap(W1, W2, S1, S2);
+    if (document.Format() != SubtitleFormat::SubRip)
+        return ConvertMicroDvdLines(document.Content(), frames, videoRate);
+    const FrameTiming& timing = document.Timing();
+    const std::vector<SubRipCue> cues = ReadSubRipCues(document.Content());
+    const RealFrameMap map = MakeRealPointMap(W1, W2, SubRipPointPosition(cues, timing, lines.first, S1),
+                                              SubRipPointPosition(cues, timing, lines.last, S2));
+    return RetimeSubRipLines(document.Content(), map, timing);
 }
 
 }  // namespace cuemender

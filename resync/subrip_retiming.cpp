@@ -47,11 +47,9 @@ std::vector<std::string> RetimeSubRipLines(std::span<const std::string> lines, c
         const int64_t start = CheckedTime(RetimeMilliseconds(f.start, map, timing), cue, i + 1);
         const int64_t end = CheckedTime(RetimeMilliseconds(f.end, map, timing), cue, i + 1);
         std::string& line = out[cue.timeLine];
-        // The time line's bytes as read (a byte-order mark before the first line stays in place).
-        const size_t base = cue.timeLine == 0 && line.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
         // The end field first: replacing it leaves the start field's place as it was.
-        line.replace(base + f.endPos, f.endLength, FormatSubRipTime(end, f.endSeparator));
-        line.replace(base + f.startPos, f.startLength, FormatSubRipTime(start, f.startSeparator));
+        line.replace(f.endPos, f.endLength, FormatSubRipTime(end, f.endSeparator));
+        line.replace(f.startPos, f.startLength, FormatSubRipTime(start, f.startSeparator));
     }
     return out;
 }

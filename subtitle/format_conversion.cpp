@@ -5,6 +5,9 @@
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 
+#include <array>
+#include <charconv>
+
 namespace cuemender {
 
 namespace {
@@ -16,6 +19,14 @@ int64_t CueTime(const FrameTiming& timing, int32_t frame, size_t cue)
         throw Error("Cue " + std::to_string(cue) + ": frame " + FormatFrameNumber(frame) +
                     " lies outside the times SubRip can hold (00:00:00,000 to 99:59:59,999)");
     return ms;
+}
+
+// A rate as people write it: "25", "23.976".
+std::string RateText(double rate)
+{
+    std::array<char, 64> text;
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), rate);
+    return ec == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
 }  // namespace
@@ -54,8 +65,35 @@ SubtitleText SubRipToMicroDvd(std::span<const std::string> lines, const FrameTim
     return text;
 }
 
-std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& timing)
+FrameTiming MicroDvdFrameTiming(const SubtitleText& text, const FrameTiming& timing)
 {
+    if (!timing.Assumed() || text.lines.empty())
+        return timing;
+    if (const std::optional<double> rate = FrameRateOfLine(text.lines.front()))
+        return FrameTiming::Constant(*rate);
+    return timing;
+}
+
+std::optional<std::string> ConversionRateNote(const SubtitleText& text, SubtitleFormat from, SubtitleFormat to,
+                                              const FrameTiming& timing)
+{
+    if (from == to || !timing.Assumed())
+        return std::nullopt;
+    if (from == SubtitleFormat::MicroDvd && !text.lines.empty()) {
+        if (const std::optional<double> rate = FrameRateOfLine(text.lines.front()))
+            return "No video is open: the frames were turned into times at " + RateText(*rate) +
+                   " frames a second, the rate of the file's frame-rate line.";
+    }
+    const std::string rate = RateText(FrameTiming::kAssumedRate);
+    if (from == SubtitleFormat::MicroDvd)
+        return "No video is open and the file has no frame-rate line: the frames were turned into times at " +
+               rate + " frames a second, an assumed rate.";
+    return "No video is open: the times were turned into frames at " + rate + " frames a second, an assumed rate.";
+}
+
+std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& videoTiming)
+{
+    const FrameTiming timing = MicroDvdFrameTiming(text, videoTiming);
     std::string bytes;
     size_t number = 0;
     for (size_t i = 0; i < text.lines.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "common/error.h"
 #include "subtitle/microdvd.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -55,6 +56,22 @@ bool IsFrameRateLine(int32_t index, std::string_view line)
         return false;
     }
     return ReadsOne(parts.start) && ReadsOne(parts.end) && IsDecimalNumber(parts.rest);
+}
+
+std::optional<double> FrameRateOfLine(std::string_view line)
+{
+    if (!IsFrameRateLine(0, line))
+        return std::nullopt;
+    std::string number(SplitSubtitleLine(line).rest);
+    std::replace(number.begin(), number.end(), ',', '.');
+    const size_t first = number.find_first_not_of(" \t");
+    const size_t last = number.find_last_not_of(" \t");
+    number = number.substr(first, last + 1 - first);
+    double rate = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), rate);
+    if (ec != std::errc() || end != number.data() + number.size() || !(rate > 0) || !std::isfinite(rate))
+        return std::nullopt;
+    return rate;
 }
 
 std::string ConvertedFrameRateLine(std::string_view line, double videoRate)

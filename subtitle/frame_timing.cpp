@@ -79,11 +79,21 @@ double FrameTiming::Position(double seconds) const
 
 int32_t FrameTiming::FrameAt(int64_t milliseconds) const
 {
-    const double position = Position((static_cast<double>(milliseconds) + 0.5) / 1000.0);
-    const double frame = std::floor(position);
+    // Frame starts kept to the millisecond may have been rounded up by half of one.
+    const double position = Position((static_cast<double>(milliseconds) - 0.5) / 1000.0);
+    // A start that lies exactly on the time is the frame itself, whatever the last bit says.
+    double frame = std::ceil(position - 1e-9);
     constexpr double lo = std::numeric_limits<int32_t>::min();
     constexpr double hi = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::clamp(frame, lo, hi));
+    frame = std::clamp(frame, lo, hi);
+    // A frame of no length is never shown: the next one, starting at the same time, is.
+    if (frame >= 0 && frame + 1 < static_cast<double>(starts_.size())) {
+        auto k = static_cast<size_t>(frame);
+        while (k + 1 < starts_.size() && starts_[k + 1] <= starts_[k])
+            ++k;
+        frame = static_cast<double>(k);
+    }
+    return static_cast<int32_t>(frame);
 }
 
 int64_t FrameTiming::Milliseconds(int32_t frame) const

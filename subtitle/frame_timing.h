@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// When each video frame is shown, in seconds after frame 0: the frames a SubRip file's times fall
-// on, and the times a frame number stands for. From the open video's index of frame times, or a
+// When each video frame is shown, in seconds after frame 0: the frames a SubRip file's times are
+// shown from, and the times a frame number stands for. From the open video's index of frame times, or a
 // constant rate (25 frames a second when no video is open).
 
 #include <cstdint>
@@ -30,8 +30,10 @@ public:
     double Seconds(double frame) const;
     // The inverse: the fractional frame position of a time.
     double Position(double seconds) const;
-    // The frame a time in milliseconds falls on: the last frame starting no more than half a
-    // millisecond after it (times are kept to the millisecond, frame starts are not).
+    // The frame a cue starting (or ending) at a time in milliseconds is shown from, as players
+    // show it: the first frame starting at or after the time, give or take half a millisecond
+    // (times are kept to the millisecond, frame starts are not). A frame of no length is never
+    // shown; the one after it, starting at the same time, is.
     int32_t FrameAt(int64_t milliseconds) const;
     // A frame's start, rounded to the millisecond (halves away from zero).
     int64_t Milliseconds(int32_t frame) const;

@@ -87,6 +87,72 @@ std::string Quoted(std::string_view text)
     throw Error("Cue " + name + ": '" + Quoted(line) + "' is not a valid SubRip time line");
 }
 
+bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+// A line written as a time line, whether or not it reads as one: it begins with a whole time, or
+// begins as a time does ("12:") and has the arrow.
+bool LooksLikeTimeLine(std::string_view s)
+{
+    s = Trimmed(s);
+    size_t pos = 0;
+    int64_t value = 0;
+    char separator = ',';
+    if (TimeAt(s, pos, value, separator))
+        return true;
+    pos = 0;
+    return Digits(s, pos, 1, 6, value) && pos < s.size() && s[pos] == ':' && Contains(s, "-->");
+}
+
+// What the reader looks at: a line without its line end, or the part of it before or after a
+// byte-order mark. Files joined with `cat` keep the second file's mark, at the start of a line or,
+// when the first file had no final line end, in the middle of its last line; a mark is no text,
+// and what follows it starts anew.
+struct Piece {
+    std::string_view text;
+    size_t line = 0;    // the file's line it is part of
+    size_t offset = 0;  // where it starts in that line
+    bool newFile = false;  // it follows a byte-order mark
+};
+
+// The pieces of the lines, one after the other, without keeping them.
+class PieceReader {
+public:
+    explicit PieceReader(std::span<const std::string> lines) : lines_(lines) {}
+
+    // The next piece; false after the last.
+    bool Next(Piece& piece)
+    {
+        while (line_ < lines_.size()) {
+            const std::string_view line = WithoutLineEnd(lines_[line_]);
+            const size_t mark = line.find(kUtf8Bom, from_);
+            const size_t to = mark == std::string_view::npos ? line.size() : mark;
+            // A line of marks only is a blank line; otherwise the empty parts around marks are nothing.
+            const bool give = to > from_ || (mark == std::string_view::npos && !any_);
+            if (give)
+                piece = {line.substr(from_, to - from_), line_, from_, afterMark_};
+            if (mark == std::string_view::npos) {
+                ++line_;
+                from_ = 0;
+                afterMark_ = any_ = false;
+            } else {
+                from_ = mark + kUtf8Bom.size();
+                afterMark_ = true;
+                any_ = any_ || give;
+            }
+            if (give)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::span<const std::string> lines_;
+    size_t line_ = 0;
+    size_t from_ = 0;
+    bool afterMark_ = false;
+    bool any_ = false;  // a piece of this line was given
+};
+
 }  // namespace
 
 std::vector<std::string> SplitKeepingLineEnds(std::string_view bytes)
@@ -172,42 +238,55 @@ bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields)
 
 std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient)
 {
+    PieceReader reader(lines);
+    Piece piece, next;
+    bool hasNext = reader.Next(next);
     std::vector<SubRipCue> cues;
-    const auto text = [&](size_t i) {
-        std::string_view s = WithoutLineEnd(lines[i]);
-        if (i == 0 && s.starts_with(kUtf8Bom))
-            s.remove_prefix(kUtf8Bom.size());
-        return s;
+    const auto startCue = [&](std::string number, const Piece& timeLine, SubRipTimeFields times) {
+        // The fields' places from the start of the line as it is in the file.
+        times.startPos += timeLine.offset;
+        times.endPos += timeLine.offset;
+        cues.push_back({std::move(number), timeLine.line, times, {}});
     };
-    bool blockStart = true;  // at the file's start or after a blank line
+    const auto advance = [&] {
+        piece = next;
+        const bool more = hasNext;
+        hasNext = more && reader.Next(next);
+        return more;
+    };
+    bool blockStart = true;  // at the file's start, after a blank line or a byte-order mark
     size_t blankRows = 0;    // blank lines inside the current cue's text, not yet known to be inside
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view s = text(i);
+    while (advance()) {
+        const std::string_view s = piece.text;
+        if (piece.newFile)
+            blockStart = true;
         if (IsBlankLine(s)) {
             blockStart = true;
             ++blankRows;
             continue;
         }
         SubRipTimeFields times;
-        if (IsNumberLine(s) && i + 1 < lines.size()) {
-            const std::string_view next = text(i + 1);
-            if (ParseSubRipTimeLine(next, times)) {
-                cues.push_back({std::string(Trimmed(s)), i + 1, times, {}});
-                ++i;
-                blockStart = false;
-                blankRows = 0;
-                continue;
-            }
-            if (blockStart && !lenient && next.find("-->") != std::string_view::npos)
-                BadTimeLine(Trimmed(s), cues.size() + 1, next);
-        } else if (blockStart && s.find("-->") != std::string_view::npos) {
-            if (ParseSubRipTimeLine(s, times)) {
-                cues.push_back({std::string(), i, times, {}});
-                blockStart = false;
-                blankRows = 0;
-                continue;
-            }
-            if (!lenient)
+        // A cue starts at a time line wherever it stands, with the number line before it if any.
+        if (IsNumberLine(s) && hasNext && ParseSubRipTimeLine(next.text, times)) {
+            startCue(std::string(Trimmed(s)), next, times);
+            advance();
+            blockStart = false;
+            blankRows = 0;
+            continue;
+        }
+        if (ParseSubRipTimeLine(s, times)) {
+            startCue(std::string(), piece, times);
+            blockStart = false;
+            blankRows = 0;
+            continue;
+        }
+        if (!lenient) {
+            // A line meant as a time line that is none: after a number line that begins a cue,
+            // at a cue's start, or anywhere when it is written as one.
+            if (IsNumberLine(s) && hasNext &&
+                ((blockStart && Contains(next.text, "-->")) || LooksLikeTimeLine(next.text)))
+                BadTimeLine(Trimmed(s), cues.size() + 1, next.text);
+            if ((blockStart && Contains(s, "-->")) || LooksLikeTimeLine(s))
                 BadTimeLine({}, cues.size() + 1, s);
         }
         blockStart = false;

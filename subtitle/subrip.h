@@ -35,7 +35,8 @@ bool ParseSubRipTime(std::string_view text, int64_t& milliseconds);
 // 0..kMaxSubRipMilliseconds.
 std::string FormatSubRipTime(int64_t milliseconds, char separator = ',');
 
-// Where the two time fields of a time line are, in bytes from the line's start.
+// Where the two time fields of a time line are, in bytes from the line's start (from the start of
+// the file's line once ReadSubRipCues has placed them, a byte-order mark before them counted).
 struct SubRipTimeFields {
     size_t startPos = 0, startLength = 0;
     size_t endPos = 0, endLength = 0;
@@ -54,11 +55,15 @@ struct SubRipCue {
     std::vector<std::string> rows;  // its text rows without line ends; blank rows at its end dropped
 };
 
-// The cues of a file's lines (as SplitKeepingLineEnds gives them). A cue starts at a time line
-// that follows the file's start, a blank line, or a number line so placed; every other line after
-// a cue's time line is its text. Lines before the first cue belong to no cue. Throws Error naming
-// the cue's number (its place when it has none) when a line that begins a cue, a number line
-// after a blank line followed by a line with "-->" or such a line itself, is no time line.
+// The cues of a file's lines (as SplitKeepingLineEnds gives them). A cue starts at each time line,
+// wherever it stands (a cue without a blank line before it is still one), with the number line
+// just before it if there is one; every other line after a cue's time line is its text. Lines
+// before the first cue belong to no cue. A byte-order mark is no text wherever it stands (files
+// joined with `cat` have one at the start of the second): what follows it is read as the start
+// of a file. Throws Error naming the cue's number (its place when it has none) for a line meant as
+// a time line that is none: one that begins with a time, or as a time does ("12:") with "-->",
+// one with "-->" at a cue's start (after a blank line or a number line so placed); a number line
+// just before it names the cue.
 // With `lenient`, such a line is text of the cue before it instead (for showing a file that
 // cannot be re-timed as it is).
 std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool lenient = false);

@@ -18,34 +18,43 @@ SubtitleFormat DetectSubtitleFormat(std::string_view bytes)
     return LooksLikeSubRip(bytes) ? SubtitleFormat::SubRip : SubtitleFormat::MicroDvd;
 }
 
-SubtitleFormat FormatForOutputPath(std::string_view path)
+namespace {
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
-    const size_t slash = path.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name.size() <= 4)
-        return SubtitleFormat::MicroDvd;
-    std::string ext(name.substr(name.size() - 4));
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".srt" ? SubtitleFormat::SubRip : SubtitleFormat::MicroDvd;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
-SubtitleFormat FormatForSaveAs(std::string_view path, SubtitleFormat current)
+// Whether the file's name (not a folder's) ends in `extension` after at least one other character.
+bool NameEndsWith(std::string_view path, std::string_view extension)
 {
-    auto endsWith = [&](std::string_view extension) {
-        if (path.size() < extension.size())
-            return false;
-        const std::string_view tail = path.substr(path.size() - extension.size());
-        for (size_t i = 0; i < tail.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(tail[i])) != extension[i])
-                return false;
-        }
-        return true;
-    };
-    if (endsWith(".srt"))
+    const size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    return name.size() > extension.size() && EqualIgnoringCase(name.substr(name.size() - extension.size()), extension);
+}
+
+}  // namespace
+
+SubtitleFormat OutputFormat(const OutputFormatRequest& request)
+{
+    if (request.option)
+        return *request.option;
+    if (request.fileType && *request.fileType != request.own)
+        return *request.fileType;
+    if (NameEndsWith(request.path, ".srt"))
         return SubtitleFormat::SubRip;
-    if (endsWith(".sub"))
+    return request.own;
+}
+
+std::optional<SubtitleFormat> FormatNamed(std::string_view name)
+{
+    if (EqualIgnoringCase(name, "microdvd"))
         return SubtitleFormat::MicroDvd;
-    return current;
+    if (EqualIgnoringCase(name, "subrip"))
+        return SubtitleFormat::SubRip;
+    return std::nullopt;
 }
 
 }  // namespace cuemender

@@ -2,8 +2,9 @@
 #pragma once
 // The subtitle formats the program reads and writes. MicroDVD ("{start}{end}text", frames) is the
 // program's own; SubRip (.srt, times) is read, re-timed and written as well. A file's format is
-// decided by its content; a new file's by its name.
+// decided by its content; a copy's by OutputFormat.
 
+#include <optional>
 #include <string_view>
 
 namespace cuemender {
@@ -17,11 +18,21 @@ const char* FormatName(SubtitleFormat format);
 // whatever the file is called: a MicroDVD file named .srt is still MicroDVD.
 SubtitleFormat DetectSubtitleFormat(std::string_view bytes);
 
-// The format a file of this name is written in: SubRip for ".srt" (any case), otherwise MicroDVD.
-SubtitleFormat FormatForOutputPath(std::string_view path);
+// What decides the format a subtitle is written in by Save As or the command line's --output.
+struct OutputFormatRequest {
+    std::string_view path;                   // the file to write
+    SubtitleFormat own;                      // the subtitle's own format
+    std::optional<SubtitleFormat> option;    // the command line's --to
+    std::optional<SubtitleFormat> fileType;  // the file type chosen in Save As; none for "All"
+};
 
-// The format Save As writes to `path`: SubRip for ".srt", MicroDVD for ".sub" (any case), and
-// `current`, the file's own, for any other name.
-SubtitleFormat FormatForSaveAs(std::string_view path, SubtitleFormat current);
+// One rule for every way of writing a copy: the subtitle keeps its own format unless the user
+// asks for another. Asked are, in this order: an explicit option; a file type other than the
+// subtitle's own (the one Save As offers); a name ending in ".srt" (any case) for SubRip. A
+// ".sub" name asks for nothing: SubRip files named .sub are common, and stay SubRip.
+SubtitleFormat OutputFormat(const OutputFormatRequest& request);
+
+// "microdvd" or "subrip" (any case); none for any other text.
+std::optional<SubtitleFormat> FormatNamed(std::string_view name);
 
 }  // namespace cuemender

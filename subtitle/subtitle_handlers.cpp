@@ -4,6 +4,8 @@
 #include "app/main.h"
 
 #include "app/disk_change.h"
+#include "app/save_defaults.h"
+#include "subtitle/format_conversion.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/subtitle_file.h"
 #include "subtitle/microdvd.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -119,10 +122,19 @@ void TForm1::Saveas1Click()
 {
     if (!SaveDialog1.Execute(this))
         return;
-    // The name says the format: ".srt" writes SubRip, ".sub" MicroDVD, anything else the file's own.
-    // The open file itself is always written in its own format (the document sees to that).
+    // The file's own format unless the file type or a ".srt" name asks for another, as on the
+    // command line. The open file itself is always written in its own format (the document sees
+    // to that), and not over another program's changes unasked.
     const std::string path = QFile::encodeName(SaveDialog1.FileName).toStdString();
     if (SubtitleDoc.IsOwnFile(path) && !MayWriteOwnFile())
         return;
-    SubtitleDoc.SaveAs(path, cuemender::FormatForSaveAs(path, SubtitleDoc.Format()));
+    const cuemender::SubtitleFormat format = cuemender::OutputFormat(
+        {path, SubtitleDoc.Format(), std::nullopt, cuemender::SaveAsFileType(SaveDialog1.ChosenFilter)});
+    SubtitleDoc.SaveAs(path, format);
+    // Without a video, the rate the frames and times were matched at is told.
+    const auto note = cuemender::ConversionRateNote(SubtitleDoc.Text(), SubtitleDoc.Format(), format, SubtitleDoc.Timing());
+    if (note)
+        StatusBar1->showMessage(QString::fromStdString(*note));
+    else
+        StatusBar1->clearMessage();
 }

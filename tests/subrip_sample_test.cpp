@@ -111,7 +111,7 @@ TEST_P(PythonSrtDocSample, ReadsAndRetimesKeepingEveryOtherByte)
     const std::vector<SubRipCue> cues = ReadSubRipCues(lines);
     ASSERT_EQ(cues.size(), 3u);
     EXPECT_EQ(cues[1].rows, std::vector<std::string>{"Using mainly spoons,"});
-    EXPECT_EQ(SubRipCueLine(cues[0], FrameTiming()), "{47447}{47498}OK, look, I think I have a plan here.");
+    EXPECT_EQ(SubRipCueLine(cues[0], FrameTiming()), "{47448}{47499}OK, look, I think I have a plan here.");
 
     // A map that changes nothing gives the file back byte for byte, at any frame timing.
     for (const FrameTiming& timing : {FrameTiming(), FrameTiming::Constant(24000.0 / 1001.0)})
@@ -146,8 +146,8 @@ TEST_P(PythonSrtDocSample, ToMicroDvdAndBackKeepsTheTextAndTheFrames)
     const std::vector<int64_t> after = Times(back);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_LE(after[i], before[i]) << i;  // the start of the frame the time falls on
-        EXPECT_GT(after[i], before[i] - 42) << i;
+        EXPECT_GE(after[i], before[i]) << i;  // the start of the first frame at or after the time
+        EXPECT_LT(after[i], before[i] + 42) << i;
     }
 }
 

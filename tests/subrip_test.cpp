@@ -7,6 +7,8 @@
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_format.h"
 
+#include "output_format_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -39,7 +41,7 @@ struct Form {
 const Form kForms[] = {
     {"crlf",
      "1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,500\r\nWorld\r\n\r\n",
-     {"{25}{50}Hello", "{75}{112}World"},
+     {"{25}{50}Hello", "{75}{113}World"},
      "1\r\n00:00:02,000 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:05,500\r\nWorld\r\n\r\n"},
     {"lf",
      "1\n00:00:01,000 --> 00:00:02,000\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n",
@@ -63,7 +65,7 @@ const Form kForms[] = {
      "1\n00:00:02,000 --> 00:00:03,000\none\ntwo\n\nthree\n\n\n2\n00:00:06,000 --> 00:00:07,000\nfour\n"},
     {"point_separator_and_odd_widths",
      "1\n0:00:01.5 --> 00:00:02.250  \nDots\n",
-     {"{37}{56}Dots"},
+     {"{38}{57}Dots"},
      "1\n00:00:02.500 --> 00:00:03.250  \nDots\n"},
     {"numbering_gaps_and_no_blank_between",
      "7\n00:00:01,000 --> 00:00:02,000\nA\n12\n00:00:03,000 --> 00:00:04,000\nB\n\n00:00:05,000-->00:00:06,000\nC\n",
@@ -77,6 +79,26 @@ const Form kForms[] = {
      "1\r00:00:01,000 --> 00:00:02,000\rMac\r\r",
      {"{25}{50}Mac"},
      "1\r00:00:02,000 --> 00:00:03,000\rMac\r\r"},
+    // Two files joined with `cat`: the second one's byte-order mark starts its first line.
+    {"joined_second_mark_at_line_start",
+     "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n"
+     "\xEF\xBB\xBF" "1\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n",
+     {"{25}{50}A", "{75}{100}B"},
+     "\xEF\xBB\xBF" "1\r\n00:00:02,000 --> 00:00:03,000\r\nA\r\n"
+     "\xEF\xBB\xBF" "1\r\n00:00:04,000 --> 00:00:05,000\r\nB\r\n"},
+    // The first file had no final line end: the mark is inside its last text line.
+    {"joined_second_mark_inside_a_line",
+     "1\n00:00:01,000 --> 00:00:02,000\nA" "\xEF\xBB\xBF" "1\n00:00:03,000 --> 00:00:04,000\nB\n",
+     {"{25}{50}A", "{75}{100}B"},
+     "1\n00:00:02,000 --> 00:00:03,000\nA" "\xEF\xBB\xBF" "1\n00:00:04,000 --> 00:00:05,000\nB\n"},
+    {"joined_time_line_after_a_mark_inside_a_line",
+     "1\n00:00:01,000 --> 00:00:02,000\nA" "\xEF\xBB\xBF" "00:00:03,000 --> 00:00:04,000\nB\n",
+     {"{25}{50}A", "{75}{100}B"},
+     "1\n00:00:02,000 --> 00:00:03,000\nA" "\xEF\xBB\xBF" "00:00:04,000 --> 00:00:05,000\nB\n"},
+    {"no_blank_line_and_no_number",
+     "1\n00:00:01,000 --> 00:00:02,000\nA\n00:00:03,000 --> 00:00:04,000\nB\n\n3\n00:00:05,000 --> 00:00:06,000\nC\n",
+     {"{25}{50}A", "{75}{100}B", "{125}{150}C"},
+     "1\n00:00:02,000 --> 00:00:03,000\nA\n00:00:04,000 --> 00:00:05,000\nB\n\n3\n00:00:06,000 --> 00:00:07,000\nC\n"},
 };
 
 class SubRipForms : public ::testing::TestWithParam<Form> {};
@@ -143,13 +165,23 @@ TEST(SubRipDetect, ByContentNotByName)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectSubtitleFormat(c.bytes), c.format) << c.bytes;
-    EXPECT_EQ(FormatForOutputPath("/a/b/film.SRT"), SubtitleFormat::SubRip);
-    EXPECT_EQ(FormatForOutputPath("film.srt"), SubtitleFormat::SubRip);
-    EXPECT_EQ(FormatForOutputPath("film.sub"), SubtitleFormat::MicroDvd);
-    EXPECT_EQ(FormatForOutputPath("/x.srt/film"), SubtitleFormat::MicroDvd);
-    EXPECT_EQ(FormatForOutputPath(".srt"), SubtitleFormat::MicroDvd);
     EXPECT_STREQ(FormatName(SubtitleFormat::SubRip), "SubRip");
     EXPECT_STREQ(FormatName(SubtitleFormat::MicroDvd), "MicroDVD");
+}
+
+TEST(OutputFormat, TheFileKeepsItsFormatUnlessTheUserAsksForAnother)
+{
+    for (const test::OutputFormatCase& c : test::kOutputFormatCases) {
+        EXPECT_EQ(OutputFormat(test::RequestOf(c, std::string("/films/") + c.name)), c.written) << c.what;
+        EXPECT_EQ(OutputFormat(test::RequestOf(c, c.name)), c.written) << c.what;
+    }
+    // The name of a folder says nothing.
+    EXPECT_EQ(OutputFormat({"/x.srt/film", SubtitleFormat::MicroDvd, std::nullopt, std::nullopt}),
+              SubtitleFormat::MicroDvd);
+    EXPECT_EQ(FormatNamed("SubRip"), SubtitleFormat::SubRip);
+    EXPECT_EQ(FormatNamed("microdvd"), SubtitleFormat::MicroDvd);
+    EXPECT_EQ(FormatNamed("srt"), std::nullopt);
+    EXPECT_EQ(FormatNamed(""), std::nullopt);
 }
 
 TEST(SubRipErrors, NameTheCueAndChangeNothing)
@@ -160,6 +192,8 @@ TEST(SubRipErrors, NameTheCueAndChangeNothing)
         std::string message;
     } const cases[] = {
         {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 -> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0, 100, 0, 100,
+         "Cue 5: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 --> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0, 100, 0, 100,
          "Cue 6: '00:00:0x,000 --> 1' is not a valid SubRip time line"},
         {"1\n00:00:01,000 --> 00:00:02,000\na\n\n00:00:03 --> 00:00:04,000\nb\n", 0, 100, 0, 100,
          "Cue at place 2: '00:00:03 --> 00:00:04,000' is not a valid SubRip time line"},
@@ -167,6 +201,14 @@ TEST(SubRipErrors, NameTheCueAndChangeNothing)
         {"1\n00:00:00,500 --> 00:00:02,000\na\n", 0, 100, 25, 125, "Cue 1: the new time is negative"},
         {"1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n99:59:59,000 --> 99:59:59,999\nb\n", 25, 125, 0, 100,
          "Cue 2: the new time is past 99:59:59,999"},
+        // A time line that cannot be read is reported wherever it stands: inside a cue's text,
+        // after a second byte-order mark.
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n00:00:03 --> 00:00:04,000\nb\n", 0, 100, 0, 100,
+         "Cue at place 2: '00:00:03 --> 00:00:04,000' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na" "\xEF\xBB\xBF" "2\n00:00:03,000 -> 00:00:04,000\nb\n", 0, 100, 0, 100,
+         "Cue 2: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n" "\xEF\xBB\xBF" "0:00:03,000 --> 0:00:0\nb\n", 0, 100, 0, 100,
+         "Cue at place 2: '0:00:03,000 --> 0:00:0' is not a valid SubRip time line"},
     };
     for (const Case& c : cases) {
         try {

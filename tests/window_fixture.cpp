@@ -38,6 +38,13 @@ void WindowTest::SetUp()
         saveShown.push_back(d);
         return NextAnswer(saveAnswers, "save dialog");
     };
+    script_.saveFilter = [this](const toolkit::SaveDialog& d) {
+        if (saveFilterAnswers.empty())
+            return d.FilterIndex;
+        const int chosen = saveFilterAnswers.front();
+        saveFilterAnswers.pop_front();
+        return chosen;
+    };
     script_.confirmDetails = [this](const QString& details) { confirmDetailsShown.push_back(details); };
     script_.confirm = [this](const QString& caption, const QString& text) {
         EXPECT_EQ(caption, "Confirm");

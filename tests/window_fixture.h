@@ -38,6 +38,7 @@ protected:
 
     // Answers for the next dialogs (nullopt = cancelled), and what the dialogs were shown.
     std::deque<std::optional<QString>> openAnswers, saveAnswers;
+    std::deque<int> saveFilterAnswers;  // the file type each saved file is chosen under; none: the one offered
     std::deque<toolkit::Answer> confirmAnswers;
     std::vector<toolkit::OpenDialog> openShown;
     std::vector<QString> confirmShown;

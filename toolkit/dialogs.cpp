@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <vector>
@@ -83,26 +84,60 @@ QString WithDefaultExtension(const QString& name, const QString& ext)
     return name + u'.' + ext;
 }
 
+namespace {
+
+// The extension of a file type given as one "*.ext" (1-based in a classic filter list), else
+// `otherwise`.
+QString FilterExtension(const QString& filter, int index, const QString& otherwise)
+{
+    const QStringList parts = filter.split(u'|');
+    const qsizetype at = 2 * static_cast<qsizetype>(index - 1) + 1;
+    if (index < 1 || at >= parts.size())
+        return otherwise;
+    const QString& patterns = parts[at];
+    static const QRegularExpression one(QStringLiteral("^\\*\\.(\\w+)$"));
+    const QRegularExpressionMatch match = one.match(patterns);
+    return match.hasMatch() ? match.captured(1) : otherwise;
+}
+
+}  // namespace
+
 bool SaveDialog::Execute(QWidget* parent)
 {
-    if (g_script != nullptr && g_script->save)
-        return Answered(g_script->save(*this), FileName);
+    ChosenFilter = 0;
+    if (g_script != nullptr && g_script->save) {
+        const std::optional<QString> chosen = g_script->save(*this);
+        if (chosen)
+            ChosenFilter = g_script->saveFilter ? g_script->saveFilter(*this) : FilterIndex;
+        return Answered(chosen, FileName);
+    }
     QFileDialog dialog(parent);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!Filter.isEmpty()) {
-        const QStringList filters = QtNameFilters(Filter);
+    const QStringList filters = Filter.isEmpty() ? QStringList() : QtNameFilters(Filter);
+    int shown = 0;
+    if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
-        if (FilterIndex >= 1 && FilterIndex <= filters.size())
+        if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
             dialog.selectNameFilter(filters[FilterIndex - 1]);
+            shown = FilterIndex;
+        }
     }
-    // The dialog adds the extension itself, so that it asks before replacing the file so named.
-    dialog.setDefaultSuffix(DefaultExt);
+    // The dialog adds the extension itself, so that it asks before replacing the file so named;
+    // the extension follows the file type chosen.
+    QString extension = FilterExtension(Filter, shown, DefaultExt);
+    dialog.setDefaultSuffix(extension);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& name) {
+        extension = FilterExtension(Filter, static_cast<int>(filters.indexOf(name)) + 1, DefaultExt);
+        dialog.setDefaultSuffix(extension);
+    });
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
     std::optional<QString> chosen = Run(dialog);
-    if (chosen)
-        chosen = WithDefaultExtension(*chosen, DefaultExt);
+    if (chosen) {
+        chosen = WithDefaultExtension(*chosen, extension);
+        ChosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    }
     return Answered(chosen, FileName);
 }
 

@@ -30,8 +30,9 @@ struct OpenDialog {
 struct SaveDialog {
     QString FileName;
     QString Filter;  // as OpenDialog's
-    int FilterIndex = 1;
-    QString DefaultExt;  // without the dot, e.g. "sub"
+    int FilterIndex = 1;  // the file type offered
+    QString DefaultExt;  // without the dot, e.g. "sub"; a file type of one "*.ext" gives its own
+    int ChosenFilter = 0;  // after Execute: the 1-based file type the file was chosen under, 0 none
 
     bool Execute(QWidget* parent);
 };
@@ -65,6 +66,8 @@ QStringList QtNameFilters(const QString& filter);
 struct DialogScript {
     std::function<std::optional<QString>(const OpenDialog&)> open;
     std::function<std::optional<QString>(const SaveDialog&)> save;
+    // The file type a confirmed save dialog was left on (1-based); without it, the one offered.
+    std::function<int(const SaveDialog&)> saveFilter;
     std::function<Answer(const QString& caption, const QString& text)> confirm;
     // The text under a question, told just before `confirm` is asked (when the question has one).
     std::function<void(const QString& details)> confirmDetails;

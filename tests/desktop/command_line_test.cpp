@@ -122,6 +122,26 @@ TEST_F(CommandLineTest, HeadlessCommandsAndTheirPoints)
     }
 }
 
+TEST_F(CommandLineTest, ToNamesTheFormatOfTheOutput)
+{
+    struct Case {
+        QStringList arguments;
+        std::optional<cuemender::SubtitleFormat> to;
+    };
+    const Case cases[] = {
+        {{"--first", "1:1", "--last", "2:2", "a.srt", "--output", "b.sub"}, std::nullopt},
+        {{"--first", "1:1", "--last", "2:2", "a.srt", "--output", "b.txt", "--to", "microdvd"},
+         cuemender::SubtitleFormat::MicroDvd},
+        {{"--suggest", "a.sub", "a.mkv", "--to=SubRip", "--output", "b.sub"}, cuemender::SubtitleFormat::SubRip},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.arguments);
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ASSERT_FALSE(line.exitCode.has_value()) << line.message.toStdString();
+        EXPECT_EQ(line.to, c.to);
+    }
+}
+
 TEST_F(CommandLineTest, HeadlessCommandsWithoutWhatTheyNeedAreUsageErrors)
 {
     const QStringList cases[] = {
@@ -140,6 +160,10 @@ TEST_F(CommandLineTest, HeadlessCommandsWithoutWhatTheyNeedAreUsageErrors)
         {"--first", "1:1", "--last", "2:2", "a.sub", "--output", ""},
         {"a.sub", "--output", "b.sub"},
         {"--suggest", "a.sub", "a.mkv", "--output"},
+        {"--first", "1:1", "--last", "2:2", "a.sub", "--to", "subrip"},
+        {"--suggest", "a.sub", "a.mkv", "--to", "microdvd"},
+        {"--first", "1:1", "--last", "2:2", "a.sub", "--output", "b.sub", "--to", "srt"},
+        {"--first", "1:1", "--last", "2:2", "a.sub", "--output", "b.sub", "--to"},
     };
     for (const QStringList& arguments : cases) {
         const CommandLine line = Parse(arguments);

@@ -4,6 +4,10 @@
 // for the same points.
 #include "window_fixture.h"
 
+#include "output_format_cases.h"
+#include "subtitle/subrip.h"
+#include "subtitle/subtitle_format.h"
+
 #include "tests/media/video_fixtures.h"
 #include "tests/speech/speech_fixture.h"
 #include "toolkit/edit.h"
@@ -82,6 +86,18 @@ std::string Lines(int count, int step, const char* first = "")
     return bytes;
 }
 
+// SubRip cues 0.2 s apart, each starting 16 ms into a frame of 25 a second.
+std::string Cues(int count)
+{
+    std::string bytes = "\xEF\xBB\xBF";
+    for (int i = 0; i < count; ++i) {
+        const int start = 216 + i * 200;
+        bytes += std::to_string(i + 1) + "\r\n" + FormatSubRipTime(start) + " --> " + FormatSubRipTime(start + 150) +
+                 "\r\nCue " + std::to_string(i) + "\r\n\r\n";
+    }
+    return bytes;
+}
+
 // The film's sentences, one line each, at 23.976 fps and 3 s late.
 std::string SubtitleFor(const test::SpeechFilm& film)
 {
@@ -108,6 +124,8 @@ TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
         {"a frame-rate line taking the video's rate", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 40, 28, 190, true},
         {"a frame-rate line without a video", Lines(30, 5, "{1}{1}23.976\r\n"), 3, 40, 28, 190, false},
         {"the first point after the last", Lines(10, 7), 8, 150, 1, 20, true},
+        {"a SubRip file (named .sub)", Cues(30), 2, 30, 27, 170, true},
+        {"a SubRip file without a video", Cues(30), 2, 30, 27, 170, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,7 +158,97 @@ TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
         EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
         EXPECT_NE(ReadFile(fromProgram), c.text);
         EXPECT_EQ(ReadFile(original), c.text);  // the original untouched
+        if (DetectSubtitleFormat(c.text) == SubtitleFormat::SubRip) {
+            // Written as SubRip, each point's cue starting on its frame (25 a second) exactly.
+            const std::vector<SubRipCue> cues = ReadSubRipCues(SplitKeepingLineEnds(ReadFile(fromProgram)));
+            ASSERT_EQ(cues.size(), 30u);
+            EXPECT_EQ(cues[static_cast<size_t>(c.firstLine)].times.start, c.firstFrame * 40);
+            EXPECT_EQ(cues[static_cast<size_t>(c.lastLine)].times.start, c.lastFrame * 40);
+        }
     }
+}
+
+TEST_F(HeadlessSync, SaveAsAndTheCommandLineWriteTheFormatOfOneRule)
+{
+    const std::string files[] = {
+        WriteFile("in.sub", Lines(3, 50)),
+        WriteFile("in.srt", "1\r\n00:00:04,000 --> 00:00:05,600\r\nOne\r\n\r\n2\r\n00:00:06,000 --> 00:00:07,600\r\n"
+                            "Two\r\n\r\n3\r\n00:00:08,000 --> 00:00:09,600\r\nThree\r\n"),
+    };
+    int run = 0;
+    for (const test::OutputFormatCase& c : test::kOutputFormatCases) {
+        SCOPED_TRACE(c.what);
+        const std::string& input = files[c.own == SubtitleFormat::SubRip ? 1 : 0];
+        const std::filesystem::path folder = dir / std::to_string(++run);
+        std::filesystem::create_directory(folder);
+        const std::string output = (folder / c.name).string();
+        if (test::IsOption(c.ask)) {
+            // The command line, re-timing as it writes.
+            const Outcome program = Program({"--first", "1:110", "--last", "3:210", input, "--output", output, "--to",
+                                             c.ask == test::Ask::ToSubRip ? "subrip" : "microdvd"});
+            ASSERT_EQ(program.code, 0) << program.err;
+        } else if (test::IsFileType(c.ask)) {
+            OpenSubtitle(input);
+            saveAnswers.push_back(QString::fromStdString(output));
+            saveFilterAnswers.push_back(c.ask == test::Ask::MicroDvdType ? 1 : c.ask == test::Ask::SubRipType ? 2 : 3);
+            form->Saveas1->trigger();
+            ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+        } else {
+            // Asked nothing: both ways.
+            const Outcome program = Program({"--first", "1:110", "--last", "3:210", input, "--output", output});
+            ASSERT_EQ(program.code, 0) << program.err;
+            EXPECT_EQ(DetectSubtitleFormat(ReadFile(output)), c.written);
+            std::filesystem::remove(output);
+            OpenSubtitle(input);
+            saveAnswers.push_back(QString::fromStdString(output));
+            form->Saveas1->trigger();
+            ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+        }
+        EXPECT_EQ(DetectSubtitleFormat(ReadFile(output)), c.written);
+    }
+}
+
+TEST_F(HeadlessSync, SubRipFilesAsPeopleHaveThem)
+{
+    // Two parts of a film joined with cat, the second with its own byte-order mark and a cue that
+    // lost its blank line and number; 25 frames a second without a video.
+    const std::string part1 = "\xEF\xBB\xBF" "1\r\n00:02:03,987 --> 00:02:06,100\r\nWhere were you?\r\n\r\n"
+                              "2\r\n00:02:07,016 --> 00:02:09,000\r\n<i>Out.</i>\r\n\r\n";
+    const std::string part2 = "\xEF\xBB\xBF" "1\r\n00:50:00,000 --> 00:50:02,000\r\nSecond part.\r\n"
+                              "00:55:10,515 --> 00:55:12,000\r\nThe end.\r\n";
+    const std::string joined = WriteFile("film.sub", part1 + part2);
+    const std::string out = (dir / "synced.sub").string();
+    // The first cue starts in frame 3100 (124.000 s), the last in frame 82763: both picked 25
+    // frames (a second) later.
+    Outcome run = Program({"--first", "1:3125", "--last", "4:82788", joined, "--output", out});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string written = ReadFile(out);
+    EXPECT_EQ(DetectSubtitleFormat(written), SubtitleFormat::SubRip);  // named .sub, still SubRip
+    const std::vector<SubRipCue> cues = ReadSubRipCues(SplitKeepingLineEnds(written));
+    ASSERT_EQ(cues.size(), 4u);
+    // Each point's cue starts on its frame exactly: frame 3125 is 125.000 s, frame 82788 3311.520 s.
+    EXPECT_EQ(cues[0].times.start, 125000);
+    EXPECT_EQ(cues[3].times.start, 3311520);
+    EXPECT_NE(written.find("\r\n" "\xEF\xBB\xBF" "1\r\n"), std::string::npos);  // the second mark kept
+    EXPECT_EQ(ReadFile(joined), part1 + part2);
+
+    // A time line that cannot be read is reported and nothing is written.
+    const std::string broken = WriteFile("broken.srt", part1 + "00:50:00,000 --> 00:50:0\r\nSecond part.\r\n");
+    const std::string none = (dir / "none.srt").string();
+    run = Program({"--first", "1:3125", "--last", "2:3300", broken, "--output", none});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_EQ(run.err, "Cue at place 3: '00:50:00,000 --> 00:50:0' is not a valid SubRip time line\n");
+    EXPECT_FALSE(std::filesystem::exists(none));
+
+    // MicroDVD written as SubRip without a video: at the file's own rate, which is told.
+    const std::string microDvd = WriteFile("film23.sub", "{1}{1}23.976\r\n{100}{150}First\r\n{86314}{86338}An hour in\r\n");
+    const std::string srt = (dir / "film23.srt").string();
+    run = Program({"--first", "2:100", "--last", "3:86314", microDvd, "--output", srt});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "Note: No video is open: the frames were turned into times at 23.976 frames a second, the "
+                       "rate of the file's frame-rate line.\n");
+    EXPECT_NE(ReadFile(srt).find("\r\n01:00:00,017 --> 01:00:01,018\r\n"), std::string::npos) << ReadFile(srt);
 }
 
 TEST_F(HeadlessSync, SuggestPrintsThePointsAndWritesWhatTheWindowWrites)

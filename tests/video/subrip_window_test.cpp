@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace cuemender::test;
@@ -86,4 +87,32 @@ TEST_F(SubRipWindow, ClosingTheVideoEndsTheSoundReading)
         EXPECT_FALSE(sound->Speech());
     }
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SubRipWindow, SaveAsWithoutAVideoTellsTheRateItUsed)
+{
+    OpenSubtitle(WriteFile("film.sub", "{1}{1}23.976\r\n{86314}{86338}An hour in\r\n"));
+    const std::string srt = (dir / "film.srt").string();
+    saveAnswers.push_back(QString::fromStdString(srt));
+    form->Saveas1->trigger();
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(ReadFile(srt), "1\r\n01:00:00,017 --> 01:00:01,018\r\nAn hour in\r\n\r\n");
+    EXPECT_EQ(form->StatusBar1->currentMessage(),
+              "No video is open: the frames were turned into times at 23.976 frames a second, the rate of the "
+              "file's frame-rate line.");
+
+    // The same format again: nothing converted, nothing to tell.
+    saveAnswers.push_back(QString::fromStdString((dir / "copy.sub").string()));
+    form->Saveas1->trigger();
+    EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
+
+    // The SubRip file written as MicroDVD by choosing that file type, its name saying nothing.
+    OpenSubtitle(srt);
+    const std::string back = (dir / "back.txt").string();
+    saveAnswers.push_back(QString::fromStdString(back));
+    saveFilterAnswers.push_back(1);
+    form->Saveas1->trigger();
+    EXPECT_EQ(ReadFile(back), "{90001}{90026}An hour in\r\n");  // 25 frames a second
+    EXPECT_EQ(form->StatusBar1->currentMessage(),
+              "No video is open: the times were turned into frames at 25 frames a second, an assumed rate.");
 }
