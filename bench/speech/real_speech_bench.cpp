@@ -12,6 +12,7 @@
 //   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
+//   CUEMENDER_BENCH_SKIP=TEXT            not the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
 //   CUEMENDER_BENCH_WRITE=DIR            writes every film (DIR/CONDITION-SEED.mkv and .sub)
 
@@ -115,6 +116,8 @@ std::vector<Condition> Conditions()
          [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.human.split = true; }},
         {"hand .25 gross, cs sparse 15 min", true,
          [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 900, hand(r, 0.25, true); }},
+        {"hand .25 gross, cs sparse 2 h", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 7200, hand(r, 0.25, true); }},
         {"NO: hand .25, another film's", false,
          [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true), r.subtitleOf = r.seed + 500; }},
         {"NO: hand .40, another film's", false,
@@ -170,10 +173,13 @@ int main(int argc, char** argv)
                 "lines<=2f", "lines<=4f", "90%4f", "worst", "cut<=2s, in its stretch +-2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
     const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
+    const char* skip = std::getenv("CUEMENDER_BENCH_SKIP");  // ... and not this
     int conditionNumber = 0;
     for (const Condition& condition : Conditions()) {
         ++conditionNumber;
         if (only && !std::strstr(condition.name, only))
+            continue;
+        if (skip && std::strstr(condition.name, skip))
             continue;
         int films = 0, fitted = 0, cutsPlaced = 0, cutsInStretch = 0, mostNear = 0;
         size_t lines = 0, within = 0, near = 0;
