@@ -17,8 +17,8 @@ constexpr size_t kFewestPairs = 8;
 // The scatter of the rises around the map (seconds, standard deviation) that lines starting where
 // their speech does show at most, and that a person's in-times show at least; between the two, the
 // lead taken grows from none to the usual one.
-constexpr double kExactScatter = 0.05;
-constexpr double kHumanScatter = 0.1;
+constexpr double kExactScatter = 0.1;
+constexpr double kHumanScatter = 0.16;
 constexpr double kUsualLead = 0.1;      // seconds a person sets a line's start before its speech
 constexpr double kWithinScatters = 2;   // a line agrees within this many standard deviations
 constexpr double kMostWithin = 0.5;     // seconds

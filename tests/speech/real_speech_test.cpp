@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested sync points on films of real human speech with known timing (read English and
 // acted Czech dialogue over music beds), read from files as the window reads them: every speech
-// line converted through the two points must land within 2 frames of its speech; a subtitle of
-// another film, music alone and a cut must give no points. Also the clocks of the file (a late
+// line converted through the two points must land within 2 frames of its speech (within 4 frames
+// of where the person put it, for lines timed by hand); a subtitle of another film, music alone
+// and a cut must give no points, timed by hand or not. Also the clocks of the file (a late
 // start, a clock that starts again) and stopping the reading and the fit midway.
 
 #include "real_film_check.h"
