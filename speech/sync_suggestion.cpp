@@ -37,6 +37,8 @@ constexpr double kMostScatter = 0.5;         // seconds (standard deviation) of 
 constexpr double kLeastCoverStrength = 6;    // standard deviations of the moved maps' coverage
 constexpr double kLeastLooseStrength = 4;    // of the lines agreeing within the scatter, above chance
 constexpr double kLeastPartCoverStrength = 2;
+constexpr size_t kEndLines = 8;              // lines at either end that must cover the speech too
+constexpr double kLeastEndCoverStrength = 1;
 
 double VideoRate(std::span<const double> frameTimes)
 {
@@ -101,6 +103,19 @@ bool EveryPartCovers(std::span<const TimedLine> lines, const OnsetSearch& search
             every = false;
     }
     return every;
+}
+
+// A cut near either end leaves a handful of lines on its far side: too few to spoil a quarter
+// judged loosely. The first and the last lines must each cover the speech better than chance.
+bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (lines.size() < 4 * kEndLines)
+        return true;
+    const double first = CoverageOf(lines.first(kEndLines), search, map).Strength();
+    const double last = CoverageOf(lines.last(kEndLines), search, map).Strength();
+    if (Debugging())
+        std::fprintf(stderr, " ends covered: %.1f %.1f", first, last);
+    return first >= kLeastEndCoverStrength && last >= kLeastEndCoverStrength;
 }
 
 // The conversion through two points truncates twice (the offset to a whole subtitle frame, every
@@ -199,7 +214,7 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                         agreement.Share() >= agreement.chance + kLeastAbove &&
                         agreement.Strength() >= kLeastLooseStrength;
     if (!whole && covers)
-        whole = EveryPartCovers(timed, search, map);
+        whole = EveryPartCovers(timed, search, map) && BothEndsCover(timed, search, map);
     const bool strong = exact || covers;
     if (Debugging())
         std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
