@@ -5,19 +5,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace cuemender {
 
 namespace {
 
 constexpr size_t kFewestPairs = 8;
-constexpr double kAgreeWithin = 0.06;   // seconds between a rise and its line's mapped start
+// The scatter of the rises around the map (seconds, standard deviation) that lines starting where
+// their speech does show at most, and that a person's in-times show at least; between the two, the
+// lead taken grows from none to the usual one.
+constexpr double kExactScatter = 0.1;
+constexpr double kHumanScatter = 0.16;
+constexpr double kUsualLead = 0.1;      // seconds a person sets a line's start before its speech
+constexpr double kWithinScatters = 2;   // a line agrees within this many standard deviations
+constexpr double kMostWithin = 0.5;     // seconds
+constexpr double kRateTolerance = 3e-4;      // relative, of a scale to a common frame-rate change
+constexpr double kMostRateTolerance = 4.5e-4;
+constexpr double kSlopeErrors = 3;
 constexpr double kLeastRise = 0.15;     // of the evidence, for a rise to count
 constexpr double kFirstReach = 1.0;     // seconds searched around a line's mapped start
 constexpr double kChanceReach = 1.0;
 // Moves of the map that show what chance gives; far from the true map and from each other, and
 // not multiples of each other.
 constexpr double kDecoys[] = {-13.7, -9.1, -5.3, -2.9, 3.1, 5.9, 8.3, 12.7};
+// More of them for the coverage, whose spread under chance is measured rather than known.
+constexpr double kCoverDecoys[] = {-29.3, -23.9, -19.7, -17.1, -13.7, -11.3, -9.1, -7.3, -5.3, -4.1, -2.9,
+                                   3.1,   4.3,   5.9,   7.7,   8.3,   10.9,  12.7,  15.1, 18.3, 22.7, 27.1};
+constexpr double kLeastScatter = 0.03;  // seconds: the onset weight's width for exact starts
+constexpr double kPauseLooked = 0.5;    // seconds of the pause before a line that count, at most
+constexpr double kNearRates = 2.5e-3;   // relative: the frame-rate changes tried around a scattered fit
 
 struct Pair {
     double subtitle;
@@ -45,6 +64,32 @@ bool FitStraight(const std::vector<Pair>& pairs, double& slope, double& intercep
     slope = sxy / sxx;
     intercept = my - slope * mx;
     return true;
+}
+
+// The standard error of the slope of a straight line fitted to `pairs`.
+double SlopeError(const std::vector<Pair>& pairs, double slope, double intercept)
+{
+    if (pairs.size() < 3)
+        return 0;
+    double mx = 0;
+    for (const Pair& p : pairs)
+        mx += p.subtitle;
+    mx /= static_cast<double>(pairs.size());
+    double sxx = 0, residuals = 0;
+    for (const Pair& p : pairs) {
+        sxx += (p.subtitle - mx) * (p.subtitle - mx);
+        const double r = p.time - (slope * p.subtitle + intercept);
+        residuals += r * r;
+    }
+    if (sxx <= 0)
+        return 0;
+    return std::sqrt(residuals / static_cast<double>(pairs.size() - 2) / sxx);
+}
+
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -81,6 +126,11 @@ OnsetSearch::Rise OnsetSearch::Near(double expected, double reach, double before
     return best;
 }
 
+double OnsetSearch::Average() const
+{
+    return sums_.size() > 1 ? sums_.back() / static_cast<double>(sums_.size() - 1) : 0;
+}
+
 double OnsetSearch::Over(double from, double to) const
 {
     return Mean(static_cast<int64_t>(std::llround((from - origin_) / kSpeechStep)),
@@ -93,25 +143,37 @@ std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSe
     std::vector<LineRise> rises;
     rises.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const double start = map.Time(lines[i].start);
+        const double start = map.Time(lines[i].start) + map.lead;
         const double end = map.Time(lines[i].end);
         const double pause = i > 0 ? start - map.Time(lines[i - 1].end) : 1.0;
         const double before = std::clamp(pause, 0.1, 0.4);
         const double after = std::clamp(end - start, 0.15, 0.5);
-        rises.push_back({i, start, search.Near(start, reach, before, after)});
+        rises.push_back({i, start, search.Near(start, reach, before, after), map.within});
     }
     return rises;
 }
 
 bool Agrees(const LineRise& rise)
 {
-    return rise.rise.height >= kLeastRise && std::abs(rise.rise.time - rise.expected) <= kAgreeWithin;
+    return rise.rise.height >= kLeastRise && std::abs(rise.rise.time - rise.expected) <= rise.within;
 }
 
 TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
 {
+    // The rises are looked for where the lines start; the lead comes back at the end.
     TimeMap current = map;
-    for (const auto& [reach, keep] : {std::pair{kFirstReach, 0.25}, std::pair{0.4, 0.12}, std::pair{0.2, 0.08}}) {
+    current.fit.offset += current.lead * current.rate;
+    current.lead = 0;
+    current.within = kAgreeWithin;
+    current.spread = 0;
+    double scatter = 0;
+    bool first = true;
+    const std::optional<RatePair> cameWithRate = MatchRatePair(map.fit.scale, 1e-9);
+    for (const auto& [leastReach, leastKeep] :
+         {std::pair{kFirstReach, 0.25}, std::pair{0.4, 0.12}, std::pair{0.2, 0.08}}) {
+        // Starts scattered by a person keep the search as wide as their scatter.
+        const double reach = first ? kFirstReach : std::clamp(3 * scatter, leastReach, kFirstReach);
+        first = false;
         std::vector<Pair> pairs;
         std::vector<double> residuals;
         for (const LineRise& r : RisesUnder(lines, search, current, reach)) {
@@ -122,9 +184,12 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
         }
         if (pairs.size() < kFewestPairs)
             return current;
-        std::vector<double> sorted = residuals;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-        const double middle = sorted[sorted.size() / 2];
+        const double middle = Median(residuals);
+        std::vector<double> away;
+        for (double r : residuals)
+            away.push_back(std::abs(r - middle));
+        scatter = 1.4826 * Median(away);
+        const double keep = std::max(leastKeep, kWithinScatters * scatter);
         std::vector<Pair> kept;
         for (size_t i = 0; i < pairs.size(); ++i)
             if (std::abs(residuals[i] - middle) <= keep)
@@ -135,7 +200,14 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
         // time = start + (scale * s + offset) / rate
         double scale = slope * current.rate;
         double offset = (intercept - current.start) * current.rate;
-        if (const auto pair = MatchRatePair(scale)) {
+        // Scattered starts give the slope only roughly: the common frame-rate change the map came
+        // with stays, and otherwise one is taken when the slope is within its error of it (up to
+        // half the distance between such changes).
+        const double slopeError = SlopeError(kept, slope, intercept);
+        const double tolerance = std::clamp(kSlopeErrors * slopeError / std::abs(slope), kRateTolerance,
+                                            kMostRateTolerance);
+        const bool keepRate = scatter > kExactScatter && cameWithRate;
+        if (const auto pair = keepRate ? cameWithRate : MatchRatePair(scale, tolerance)) {
             scale = pair->Scale();
             double sum = 0;
             for (const Pair& p : kept)
@@ -145,6 +217,13 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
         current.fit.scale = scale;
         current.fit.offset = offset;
     }
+    // In-times set by a person: the map keeps the usual lead, and a line agrees within the scatter.
+    const double human = std::clamp((scatter - kExactScatter) / (kHumanScatter - kExactScatter), 0.0, 1.0);
+    current.spread = scatter;
+    current.lead = kUsualLead * human;
+    current.fit.offset -= current.lead * current.rate;
+    current.within =
+        kAgreeWithin + human * (std::clamp(kWithinScatters * scatter, kAgreeWithin, kMostWithin) - kAgreeWithin);
     return current;
 }
 
@@ -172,6 +251,95 @@ Agreement AgreementOf(std::span<const TimedLine> lines, const OnsetSearch& searc
     }
     result.chance = static_cast<double>(decoyAgreeing) /
                     static_cast<double>(std::size(kDecoys) * std::max<size_t>(1, lines.size()));
+    return result;
+}
+
+namespace {
+
+// How closely the rises follow the map: each weighted by how far it lies, in the map's scatter.
+double OnsetScore(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double width)
+{
+    double sum = 0;
+    for (const LineRise& r : RisesUnder(lines, search, map, kChanceReach)) {
+        if (r.rise.height >= kLeastRise) {
+            const double away = (r.rise.time - r.expected) / width;
+            sum += std::exp(-0.5 * away * away);
+        }
+    }
+    return sum;
+}
+
+double CoverScore(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double average,
+                  double width)
+{
+    if (lines.empty())
+        return 0;
+    double sum = 0;
+    for (const LineRise& r : RisesUnder(lines, search, map, kChanceReach)) {
+        const TimedLine& line = lines[r.line];
+        if (r.rise.height >= kLeastRise) {
+            const double away = (r.rise.time - r.expected) / width;
+            sum += std::exp(-0.5 * away * away);
+        }
+        const double start = r.expected;
+        const double end = std::max(map.Time(line.end), start + 0.2);
+        sum += search.Over(start, end) - average;
+        const double pauseFrom = r.line > 0 ? std::max(map.Time(lines[r.line - 1].end), start - kPauseLooked)
+                                            : start - kPauseLooked;
+        if (start - pauseFrom >= 0.1)
+            sum += average - search.Over(pauseFrom, start);
+    }
+    return sum / static_cast<double>(lines.size());
+}
+
+}  // namespace
+
+TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (map.spread <= kExactScatter || lines.empty())
+        return map;
+    // One width for all: a map at the wrong rate sees the rises scatter more.
+    const double width = std::max(kLeastScatter, map.spread);
+    const double middle = (static_cast<double>(lines.front().start) + lines.back().start) / 2;
+    std::optional<TimeMap> best;
+    double bestScore = 0;
+    for (const RatePair& pair : CommonRatePairs()) {
+        if (std::abs(pair.Scale() / map.fit.scale - 1) > kNearRates)
+            continue;
+        // The same time for the middle of the subtitle, at the pair's scale.
+        TimeMap candidate = map;
+        candidate.fit.scale = pair.Scale();
+        candidate.fit.offset = map.fit.offset + (map.fit.scale - pair.Scale()) * middle;
+        candidate = RefineOnRises(lines, search, candidate);
+        if (!MatchRatePair(candidate.fit.scale, 1e-9))
+            continue;
+        const double score = OnsetScore(lines, search, candidate, width);
+        if (std::getenv("CUEMENDER_SPEECH_DEBUG"))
+            std::fprintf(stderr, "rate %.6f: %.2f (as fitted %.6f)\n", candidate.fit.scale, score, map.fit.scale);
+        if (!best || score > bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best ? *best : map;
+}
+
+Coverage CoverageOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    const double average = search.Average();
+    Coverage result;
+    result.score = CoverScore(lines, search, map, average, std::max(kLeastScatter, map.spread));
+    double sum = 0, squares = 0;
+    for (double move : kCoverDecoys) {
+        TimeMap decoy = map;
+        decoy.start += move;
+        const double score = CoverScore(lines, search, decoy, average, std::max(kLeastScatter, map.spread));
+        sum += score;
+        squares += score * score;
+    }
+    const double n = static_cast<double>(std::size(kCoverDecoys));
+    result.chance = sum / n;
+    result.spread = std::sqrt(std::max(0.0, squares / n - result.chance * result.chance));
     return result;
 }
 

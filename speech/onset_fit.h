@@ -14,11 +14,21 @@
 
 namespace cuemender {
 
+// How close a line's start must lie to its rise to agree, when the lines start where their speech
+// does (and the least for any subtitle).
+inline constexpr double kAgreeWithin = 0.06;
+
 // The map in seconds: a subtitle frame s starts at video time start + (scale * s + offset) / rate.
 struct TimeMap {
     LineFit fit;
     double rate = 25;   // video frames per second
     double start = 0;   // time of video frame 0 on the file's clock
+    // How the lines were timed, as the rises under them tell: a person sets a line's start a
+    // little before its speech (`lead` seconds) and scatters the starts around that; a line agrees
+    // with the map when its rise lies within `within` seconds of where the map expects it.
+    double lead = 0;
+    double within = kAgreeWithin;
+    double spread = 0;  // of the rises around where the map expects them (standard deviation, robust)
 
     double Time(double subtitleFrame) const { return start + (fit.scale * subtitleFrame + fit.offset) / rate; }
 };
@@ -37,6 +47,8 @@ public:
     Rise Near(double expected, double reach, double before, double after) const;
     // The mean evidence from `from` to `to` seconds.
     double Over(double from, double to) const;
+    // The mean evidence of the whole track.
+    double Average() const;
 
 private:
     double Mean(int64_t from, int64_t to) const;  // steps, clamped to the track
@@ -47,11 +59,13 @@ private:
 
 struct LineRise {
     size_t line;     // index into the lines
-    double expected; // seconds, under the map
+    double expected; // seconds: where the map expects the line's speech to rise
     OnsetSearch::Rise rise;
+    double within = kAgreeWithin;  // the map's
 };
 
-// The rise near every line's start under `map` (lines sorted by start).
+// The rise near every line's start under `map` (lines sorted by start), looked for `map.lead`
+// seconds after the start.
 std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search,
                                  const TimeMap& map, double reach);
 
@@ -60,6 +74,9 @@ bool Agrees(const LineRise& rise);
 
 // Refits `map` on the rises that agree with it, tightening the search twice. A scale within reach
 // of a common frame-rate change is taken as that change. Returns `map` when too few lines rise.
+// How far the rises scatter around the map tells how the lines were timed: when they scatter as
+// a person's in-times do, the search stays as wide as the scatter, the map keeps the lead a person
+// usually gives a line, and a line agrees within the scatter (chance is judged the same way).
 TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
 
 struct Agreement {
@@ -72,5 +89,25 @@ struct Agreement {
 };
 
 Agreement AgreementOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
+
+// How well the lines cover the speech under a map, whatever the scatter of their starts: every
+// line scores for a rise near where the map expects it (weighted by how far it lies, in the map's
+// scatter), for the speech its span lies on and for the quiet of the pause before it, each
+// against the sound's average. The same score under maps moved away by seconds is what chance
+// gives on this sound, with the same lines and so the same scatter.
+struct Coverage {
+    double score = 0;   // per line
+    double chance = 0;  // mean per line under the moved maps
+    double spread = 0;  // standard deviation of the moved maps' scores
+    // How far the map's score stands above chance, in standard deviations of the moved maps'.
+    double Strength() const { return spread > 0 ? (score - chance) / spread : 0; }
+};
+
+Coverage CoverageOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
+
+// For lines whose starts scatter as a person's do, which tell the scale only roughly: of the
+// common frame-rate changes near `map`'s scale, the one whose refined map the rises follow best.
+// `map` as it is for lines that start where their speech does.
+TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
 
 }  // namespace cuemender

@@ -30,8 +30,15 @@ constexpr size_t kParts = 4;              // every part of the subtitle must fol
 constexpr double kLeastPartStrength = 3;
 constexpr double kLeastPartShare = 0.4;   // of the share agreeing over the whole subtitle
 constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
-constexpr double kFitProgress = 0.6;
-constexpr double kLeastCutGain = 4;       // lines two maps explain beyond a whole fit, to call it a cut      // share of the progress the first correlation takes
+constexpr double kFitProgress = 0.6;       // share of the progress the first correlation takes
+constexpr double kLeastCutGain = 4;       // lines two maps explain beyond a whole fit, to call it a cut
+// Lines timed by a person, judged by how they cover the speech:
+constexpr double kMostScatter = 0.5;         // seconds (standard deviation) of the starts around their rises
+constexpr double kLeastCoverStrength = 6;    // standard deviations of the moved maps' coverage
+constexpr double kLeastLooseStrength = 4;    // of the lines agreeing within the scatter, above chance
+constexpr double kLeastPartCoverStrength = 2;
+constexpr size_t kEndLines = 8;              // lines at either end that must cover the speech too
+constexpr double kLeastEndCoverStrength = 1;
 
 double VideoRate(std::span<const double> frameTimes)
 {
@@ -80,6 +87,35 @@ bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& searc
             every = false;
     }
     return every;
+}
+
+// The same for lines judged by how they cover the speech.
+bool EveryPartCovers(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    bool every = true;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t from = lines.size() * part / kParts;
+        const size_t to = lines.size() * (part + 1) / kParts;
+        const Coverage c = CoverageOf(lines.subspan(from, to - from), search, map);
+        if (Debugging())
+            std::fprintf(stderr, " covered part %zu: %.1f", part, c.Strength());
+        if (c.Strength() < kLeastPartCoverStrength)
+            every = false;
+    }
+    return every;
+}
+
+// A cut near either end leaves a handful of lines on its far side: too few to spoil a quarter
+// judged loosely. The first and the last lines must each cover the speech better than chance.
+bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (lines.size() < 4 * kEndLines)
+        return true;
+    const double first = CoverageOf(lines.first(kEndLines), search, map).Strength();
+    const double last = CoverageOf(lines.last(kEndLines), search, map).Strength();
+    if (Debugging())
+        std::fprintf(stderr, " ends covered: %.1f %.1f", first, last);
+    return first >= kLeastEndCoverStrength && last >= kLeastEndCoverStrength;
 }
 
 // The conversion through two points truncates twice (the offset to a whole subtitle frame, every
@@ -153,7 +189,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         return Cancelled();
     }
     const OnsetSearch search(evidence, track.origin);
-    const TimeMap map = RefineOnRises(timed, search, {coarse, VideoRate(frameTimes), frameTimes.front()});
+    const TimeMap map = ChooseRateOfScatteredLines(
+        timed, search, RefineOnRises(timed, search, {coarse, VideoRate(frameTimes), frameTimes.front()}));
     const Agreement agreement = AgreementOf(timed, search, map);
 
     SyncSuggestion suggestion;
@@ -161,13 +198,32 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     suggestion.rates = MatchRatePair(map.fit.scale);
     suggestion.offsetSeconds = map.fit.offset / map.rate;
     suggestion.explained = agreement.Share();
-    const bool strong = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
-                        agreement.Strength() >= kLeastStrength;
-    const bool whole = strong && EveryPartFollows(timed, search, map, agreement.Share());
+    suggestion.chance = agreement.chance;
+    suggestion.within = map.within;
+    suggestion.byHand = map.lead >= 0.05;
+    const bool exact = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
+                       agreement.Strength() >= kLeastStrength;
+    bool whole = exact && EveryPartFollows(timed, search, map, agreement.Share());
+    // Starts scattered as a person sets them agree only loosely, as they would here and there by
+    // chance: how the lines cover the speech tells them from chance.
+    const Coverage coverage = CoverageOf(timed, search, map);
+    // Scattered starts tell the scale only roughly: they are trusted at a common frame-rate change
+    // only (a map stretched over a cut lies between those).
+    const bool covers = map.spread <= kMostScatter && MatchRatePair(map.fit.scale, 1e-9) &&
+                        coverage.Strength() >= kLeastCoverStrength &&
+                        agreement.Share() >= agreement.chance + kLeastAbove &&
+                        agreement.Strength() >= kLeastLooseStrength;
+    if (!whole && covers)
+        whole = EveryPartCovers(timed, search, map) && BothEndsCover(timed, search, map);
+    const bool strong = exact || covers;
     if (Debugging())
-        std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, %zu/%zu lines agree (%.0f%%), chance %.0f%%, "
-                     "strength %.1f, every part %d\n", map.fit.scale, suggestion.offsetSeconds, agreement.agreeing,
-                     agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
+        std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
+                     "%zu/%zu lines agree (%.0f%%), chance %.0f%%, strength %.1f, every part %d\n", map.fit.scale,
+                     suggestion.offsetSeconds, map.spread, map.lead, map.within, agreement.agreeing, agreement.lines,
+                     agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
+    if (Debugging())
+        std::fprintf(stderr, "coverage %.3f, chance %.3f, spread %.3f: strength %.1f\n", coverage.score,
+                     coverage.chance, coverage.spread, coverage.Strength());
     std::optional<CutGuess> cut;
     try {
         cut = FindCut(timed, speech, search, map, whole, [&](double done) {
@@ -260,11 +316,16 @@ std::string DescribeSuggestion(const SyncSuggestion& suggestion)
                       suggestion.rates->video);
     else
         std::snprintf(scale, sizeof scale, "scale %.5f", suggestion.scale);
-    char text[256];
+    // How sure: the lines that begin where speech begins, against the lines the same subtitle
+    // would have there if it belonged to another stretch of this sound.
+    char text[400];
     std::snprintf(text, sizeof text,
-                  "Found %s, offset %+.2f s; %.0f%% of the subtitle's lines start where speech starts. "
+                  "Found %s, offset %+.2f s: %.0f%% of the subtitle's lines begin within %.2f s of a start of "
+                  "speech, against %.0f%% when they are moved elsewhere in the sound%s. "
                   "Check both points, then convert as usual.",
-                  scale, suggestion.offsetSeconds, suggestion.explained * 100);
+                  scale, suggestion.offsetSeconds, suggestion.explained * 100, std::max(0.01, suggestion.within),
+                  suggestion.chance * 100,
+                  suggestion.byHand ? " (the lines look timed by hand, a little before the speech as usual)" : "");
     return text;
 }
 

@@ -29,7 +29,10 @@ struct SyncSuggestion {
     double scale = 1;               // video frames per subtitle frame
     std::optional<RatePair> rates;  // when the scale is a common frame-rate change
     double offsetSeconds = 0;       // video time of subtitle frame 0
-    double explained = 0;           // share of the lines that start where speech starts
+    double explained = 0;           // share of the lines that start where speech starts (within `within`)
+    double chance = 0;              // ... for the same lines moved elsewhere on this sound
+    double within = 0;              // seconds: how close to a start of speech counts
+    bool byHand = false;            // the starts scatter as a person's in-times do; the map keeps their lead
     bool cancelled = false;         // the fit was stopped by its progress callback
     // When no single map fits: the video times a likely cut lies between (cutSeconds the earliest).
     std::optional<double> cutSeconds;

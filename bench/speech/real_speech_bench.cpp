@@ -4,11 +4,15 @@
 // change and shift), and the share of them fitted and of their lines mapped within 2 frames of the
 // speech. The negative conditions (a cut, another film's subtitle, music alone) count a fit as a
 // failure; for a cut the table also says how often the message placed it within 2 s, and how
-// often the cut lies in the stretch the message names (within 2 s of either end).
+// often the cut lies in the stretch the message names (within 2 s of either end). The conditions
+// "hand ..." have subtitles timed by a person (tests/speech/real_speech_film.h, HumanTiming): for
+// them what counts is the share of lines within 4 frames of where the true map puts their own
+// start ("lines<=4f"), and the films with 90% of their lines so ("90%4f").
 //
 //   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
+//   CUEMENDER_BENCH_SKIP=TEXT            not the conditions whose name contains TEXT
 //   CUEMENDER_BENCH_VERBOSE=1            a line per film
 //   CUEMENDER_BENCH_WRITE=DIR            writes every film (DIR/CONDITION-SEED.mkv and .sub)
 
@@ -43,6 +47,15 @@ std::vector<Condition> Conditions()
 {
     auto sparse = [](RealFilmRecipe& r) { r.gapLeast = 0.5, r.gapMost = 5; };
     auto dense = [](RealFilmRecipe& r) { r.gapLeast = 0.2, r.gapMost = 1.5; };
+    // Timed by a person: a lead of 0-0.2 s (its own for every seed), the in-times spread around it,
+    // with `gross` (one line in ten) off by 0.5-1 s more.
+    auto hand = [](RealFilmRecipe& r, double spread, bool gross) {
+        r.human.lead = 0.02 * static_cast<double>(r.seed * 7 % 11);
+        r.human.spread = spread;
+        r.human.grossShare = gross ? 0.1 : 0;
+    };
+    auto en = [=](double bed) { return [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = bed; }; };
+    auto cs = [=](double bed) { return [=](RealFilmRecipe& r) { dense(r), r.language = "cs", r.bedBelow = bed; }; };
     return {
         {"en sparse, clean", true, [=](RealFilmRecipe& r) { sparse(r); }},
         {"en sparse, bed -25 dB", true, [=](RealFilmRecipe& r) { sparse(r), r.bedBelow = 25; }},
@@ -79,6 +92,52 @@ std::vector<Condition> Conditions()
              dense(r), r.language = "cs", r.bedBelow = 15, r.cut = 20 + (r.seed * 13 % 41);
              r.cutAt = 0.4 + (r.seed % 3) * 0.1;
          }},
+        // Timed by hand.
+        {"hand .05, en sparse -15", true, [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.05, false); }},
+        {"hand .10, en sparse -15", true, [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.1, false); }},
+        {"hand .10 gross, cs dense -15", true, [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.1, true); }},
+        {"hand .25 gross, en sparse -15", true, [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true); }},
+        {"hand .25 gross, en sparse -10", true, [=](RealFilmRecipe& r) { en(10)(r), hand(r, 0.25, true); }},
+        {"hand .25 gross, en dense -10", true,
+         [=](RealFilmRecipe& r) { dense(r), r.bedBelow = 10, hand(r, 0.25, true); }},
+        {"hand .25 gross, cs dense -15", true, [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true); }},
+        {"hand .25 gross, cs dense -10", true, [=](RealFilmRecipe& r) { cs(10)(r), hand(r, 0.25, true); }},
+        {"hand .40 gross, en sparse -15", true, [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.4, true); }},
+        {"hand .40 gross, cs dense -15", true, [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.4, true); }},
+        {"hand merged, exact, en -15", true, [=](RealFilmRecipe& r) { en(15)(r), r.human.merge = true; }},
+        {"hand merged, exact, cs -15", true, [=](RealFilmRecipe& r) { cs(15)(r), r.human.merge = true; }},
+        {"hand merged .25 gross, en -15", true,
+         [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true), r.human.merge = true; }},
+        {"hand merged .25 gross, cs -15", true,
+         [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.human.merge = true; }},
+        {"hand split .25 gross, en -15", true,
+         [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true), r.human.split = true; }},
+        {"hand split .25 gross, cs -15", true,
+         [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.human.split = true; }},
+        {"hand .25 gross, cs sparse 15 min", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 900, hand(r, 0.25, true); }},
+        {"hand .25 gross, cs sparse 2 h", true,
+         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 7200, hand(r, 0.25, true); }},
+        {"NO: hand .25, another film's", false,
+         [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true), r.subtitleOf = r.seed + 500; }},
+        {"NO: hand .40, another film's", false,
+         [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.4, true), r.subtitleOf = r.seed + 500; }},
+        {"NO: hand .25, cs another film's", false,
+         [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.subtitleOf = r.seed + 500; }},
+        {"NO: hand merged .25, cs other", false,
+         [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.human.merge = true, r.subtitleOf = r.seed + 500; }},
+        {"NO: hand .25, cut 20-60 s missing", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), hand(r, 0.25, true), r.cut = 20 + (r.seed * 37 % 41), r.cutAt = 0.3 + (r.seed % 5) * 0.1;
+         }},
+        {"NO: hand .25, cut 20-60 s added", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), hand(r, 0.25, true), r.cut = -(20.0 + (r.seed * 23 % 41)), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"NO: hand .25, cs dense cut", false,
+         [=](RealFilmRecipe& r) {
+             cs(15)(r), hand(r, 0.25, true), r.cut = 20 + (r.seed * 13 % 41), r.cutAt = 0.4 + (r.seed % 3) * 0.1;
+         }},
     };
 }
 
@@ -110,17 +169,20 @@ int main(int argc, char** argv)
         if (which != "tuned")
             seeds.insert(seeds.end(), {301, 302, 303, 304});
     }
-    std::printf("seeds: %s\n%-34s %7s %7s %9s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
-                "lines<=2f", "worst", "cut<=2s, in its stretch +-2s");
+    std::printf("seeds: %s\n%-34s %7s %7s %9s %9s %6s %8s %7s\n", which.c_str(), "condition", "speech", "fitted",
+                "lines<=2f", "lines<=4f", "90%4f", "worst", "cut<=2s, in its stretch +-2s");
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
     const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
+    const char* skip = std::getenv("CUEMENDER_BENCH_SKIP");  // ... and not this
     int conditionNumber = 0;
     for (const Condition& condition : Conditions()) {
         ++conditionNumber;
         if (only && !std::strstr(condition.name, only))
             continue;
-        int films = 0, fitted = 0, cutsPlaced = 0, cutsInStretch = 0;
-        size_t lines = 0, within = 0;
+        if (skip && std::strstr(condition.name, skip))
+            continue;
+        int films = 0, fitted = 0, cutsPlaced = 0, cutsInStretch = 0, mostNear = 0;
+        size_t lines = 0, within = 0, near = 0;
         int worst = 0;
         double speech = 0;
         for (uint32_t seed : seeds) {
@@ -155,6 +217,8 @@ int main(int argc, char** argv)
             if (score.found) {
                 lines += score.lines;
                 within += score.within;
+                near += score.near;
+                mostNear += 10 * score.near >= 9 * score.lines;
                 worst = std::max(worst, score.worst);
             }
             if (film.cutVideoTime >= 0) {
@@ -167,15 +231,19 @@ int main(int argc, char** argv)
                                  film.cutVideoTime <= *suggestion.cutUntilSeconds + 2;
             }
             if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
-                std::printf("    seed %u: %s | %zu/%zu lines, worst %d, bias %+.2f%s\n", seed,
-                            DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.worst, score.bias,
+                std::printf("    seed %u: %s | %zu/%zu lines (%zu <=4f), worst %d, bias %+.2f%s\n", seed,
+                            DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
+                            score.bias,
                             film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
         }
         char cut[48] = "";
         if (std::strstr(condition.name, "cut"))
             std::snprintf(cut, sizeof cut, "%d/%d %d/%d", cutsPlaced, films, cutsInStretch, films);
-        std::printf("%-34s %6.0f%% %3d/%-3d %8.1f%% %8d %7s\n", condition.name, 100 * speech / films, fitted, films,
-                    lines ? 100.0 * static_cast<double>(within) / static_cast<double>(lines) : 0.0, worst, cut);
+        const auto percent = [&](size_t count) {
+            return lines ? 100.0 * static_cast<double>(count) / static_cast<double>(lines) : 0.0;
+        };
+        std::printf("%-34s %6.0f%% %3d/%-3d %8.1f%% %8.1f%% %3d/%-3d %8d %7s\n", condition.name, 100 * speech / films,
+                    fitted, films, percent(within), percent(near), mostNear, films, worst, cut);
         std::fflush(stdout);
     }
     std::printf("detection %.2f s, fit %.2f s for %.0f s of film\n", detectSeconds, fitSeconds, filmSeconds);

@@ -39,6 +39,7 @@ FilmScore ScoreSuggestion(const RealFilm& film, const SyncSuggestion& suggestion
         score.bias += signedError;
         score.worst = std::max(score.worst, error);
         score.within += error <= kLineTolerance;
+        score.near += error <= kHumanLineTolerance;
     }
     if (score.lines > 0)
         score.bias /= static_cast<double>(score.lines);

@@ -12,6 +12,8 @@
 namespace cuemender::test {
 
 inline constexpr int kLineTolerance = 2;  // frames
+// For lines timed by a person: where the true map puts a line's own start, not its speech.
+inline constexpr int kHumanLineTolerance = 4;
 
 // The film's speech, fed to the detector in blocks as a decoder gives them.
 SpeechTrack DetectFilmSpeech(const RealFilm& film);
@@ -20,6 +22,7 @@ struct FilmScore {
     bool found = false;
     size_t lines = 0;   // speech lines in the video
     size_t within = 0;  // of them, mapped within kLineTolerance frames of their speech
+    size_t near = 0;    // ... within kHumanLineTolerance frames
     int worst = 0;      // frames
     double bias = 0;    // mean of mapped minus true frame
 };

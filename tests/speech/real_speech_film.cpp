@@ -162,6 +162,57 @@ double PauseNear(const std::vector<RealLine>& lines, double at, double least)
     return at;
 }
 
+// A line of the subtitle as written: its times in the video before any cut.
+struct Written {
+    double start;
+    double end;
+    bool speech;
+    size_t clip;   // the clip it belongs to, when speech
+    double delta;  // its start minus that clip's speech start
+};
+
+constexpr double kShortLine = 2.5;  // seconds of speech: a line a person may merge with the next
+constexpr double kMergeGap = 1.0;   // ... when the pause between them is no longer
+constexpr double kLongLine = 3.0;   // a line a person may split in two
+
+// The clips' lines as a person times them (as they are, without `human`). The person's choices
+// come from a generator of their own, so the film is the same whatever the timing.
+std::vector<Written> WrittenLines(const std::vector<RealLine>& clips, const HumanTiming& human, uint32_t seed)
+{
+    std::vector<Written> out;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const RealLine& c = clips[i];
+        const bool mergeable = i + 1 < clips.size() && c.end - c.start <= kShortLine &&
+                               clips[i + 1].end - clips[i + 1].start <= kShortLine &&
+                               clips[i + 1].start - c.end <= kMergeGap;
+        if (human.merge && mergeable) {
+            out.push_back({c.start, clips[i + 1].end, true, i, 0});
+            ++i;
+        } else if (human.split && c.end - c.start >= kLongLine) {
+            const double middle = (c.start + c.end) / 2;
+            out.push_back({c.start, middle, true, i, 0});
+            out.push_back({middle, c.end, true, i, middle - c.start});
+        } else {
+            out.push_back({c.start, c.end, true, i, 0});
+        }
+    }
+    std::mt19937 random(seed * 104729u + 31u);
+    std::normal_distribution<double> normal(0, 1);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (Written& w : out) {
+        double move = -human.lead + human.spread * normal(random);
+        const double gross = unit(random);
+        const double side = unit(random) < 0.5 ? -1 : 1;
+        if (gross < human.grossShare)
+            move += side * (0.5 + 0.5 * unit(random));
+        // A person never times a line shorter than a fifth of a second.
+        move = std::min(move, w.end - w.start - 0.2);
+        w.start += move;
+        w.delta += move;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<double> RealFilmFrames(double duration)
@@ -192,29 +243,22 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
     }
 
     // The subtitle, written for the film as it was before any cut.
-    struct Written {
-        double start;
-        double end;
-        bool speech;
-        size_t spoken;
-    };
-    std::vector<Written> written;
-    for (size_t i = 0; i < timeline.lines.size(); ++i)
-        written.push_back({timeline.lines[i].start, timeline.lines[i].end, true, i});
+    const std::vector<Written> spoken = WrittenLines(timeline.lines, recipe.human, recipe.seed);
+    std::vector<Written> written = spoken;
     for (const RealLine& s : signs)
-        written.push_back({s.start, s.end, false, 0});
+        written.push_back({s.start, s.end, false, 0, 0});
     std::sort(written.begin(), written.end(), [](const Written& a, const Written& b) { return a.start < b.start; });
     auto frame = [&](double t) { return static_cast<int32_t>(std::lround((t + recipe.shift) * recipe.subtitleRate)); };
     // A line before the subtitle's frame 0 is not written (the film it was made for starts later).
     std::erase_if(written, [&](const Written& w) { return frame(w.start) < 0; });
+    // Every clip's number in its `line` until the cut has moved the clips.
+    for (size_t i = 0; i < timeline.lines.size(); ++i)
+        timeline.lines[i].line = static_cast<int32_t>(i);
     for (size_t i = 0; i < written.size(); ++i) {
-        const auto line = static_cast<int32_t>(i);
         film.subtitle.push_back("{" + std::to_string(frame(written[i].start)) + "}{" +
                                 std::to_string(frame(written[i].end)) + "}" + (written[i].speech ? "Line " : "Sign ") +
                                 std::to_string(i + 1));
         film.subtitleStart.push_back(frame(written[i].start));
-        if (written[i].speech)
-            timeline.lines[written[i].spoken].line = line;
     }
 
     // The cut: a stretch taken out at a pause, or a stretch of other speech put in.
@@ -267,8 +311,19 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
         speech += line.end - line.start;
     film.speechShare = film.duration > 0 ? speech / film.duration : 0;
     film.samples = std::move(timeline.samples);
-    film.spoken = std::move(timeline.lines);
-    std::erase_if(film.spoken, [](const RealLine& line) { return line.line < 0; });
+    // The lines of the clips still in the video, where the cut moved them.
+    std::map<int32_t, RealLine> clips;
+    for (const RealLine& clip : timeline.lines)
+        clips.emplace(clip.line, clip);
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (!written[i].speech)
+            continue;
+        const auto clip = clips.find(static_cast<int32_t>(written[i].clip));
+        if (clip == clips.end())
+            continue;
+        const double start = clip->second.start + written[i].delta;
+        film.spoken.push_back({start, start + written[i].end - written[i].start, static_cast<int32_t>(i)});
+    }
 
     if (recipe.subtitleOf) {
         RealFilmRecipe other = recipe;

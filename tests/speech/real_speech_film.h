@@ -16,6 +16,18 @@ namespace cuemender::test {
 
 inline constexpr double kRealFilmRate = 25;  // the video's frames per second
 
+// How a person times the lines of a subtitle by hand. All zero: every line starts and ends where
+// its speech does. The sound is the same either way; only the subtitle changes.
+struct HumanTiming {
+    double lead = 0;        // seconds the in-times are set early, on average
+    double spread = 0;      // standard deviation of the in-times around that (normal)
+    double grossShare = 0;  // share of the lines whose in-time is off by 0.5-1 s more, either way
+    bool merge = false;     // short lines close together are merged in pairs
+    bool split = false;     // long lines are split in two at their middle
+
+    bool Any() const { return lead != 0 || spread != 0 || grossShare != 0 || merge || split; }
+};
+
 struct RealFilmRecipe {
     std::string language = "en";  // "en" (read prompts) or "cs" (acted dialogue)
     uint32_t seed = 1;
@@ -30,10 +42,11 @@ struct RealFilmRecipe {
     double cut = 0;                  // seconds missing from the video (> 0) or added to it (< 0)
     double cutAt = 0;                // where, as a share of the length
     std::optional<uint32_t> subtitleOf;  // the subtitle is that seed's film's, not this one's
+    HumanTiming human;
 };
 
 struct RealLine {
-    double start;  // seconds of video where the speech starts and ends
+    double start;  // seconds of video where the line starts (where the true map puts its start)
     double end;
     int32_t line;  // its index in the subtitle
 };
@@ -41,7 +54,9 @@ struct RealLine {
 struct RealFilm {
     std::vector<float> samples;       // 16 kHz mono
     std::vector<std::string> subtitle;
-    std::vector<RealLine> spoken;      // lines that are speech and in the video, by time
+    // Lines that are speech and in the video, by time. A line timed by a person starts where the
+    // person put it, not where its speech starts; a line merged from two starts with the first.
+    std::vector<RealLine> spoken;
     std::vector<int32_t> subtitleStart;  // subtitle start frame of every subtitle line
     double duration = 0;
     double cutVideoTime = -1;           // where the video jumps, when it has a cut

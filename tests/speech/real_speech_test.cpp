@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The suggested sync points on films of real human speech with known timing (read English and
 // acted Czech dialogue over music beds), read from files as the window reads them: every speech
-// line converted through the two points must land within 2 frames of its speech; a subtitle of
-// another film, music alone and a cut must give no points. Also the clocks of the file (a late
+// line converted through the two points must land within 2 frames of its speech (within 4 frames
+// of where the person put it, for lines timed by hand); a subtitle of another film, music alone
+// and a cut must give no points, timed by hand or not. Also the clocks of the file (a late
 // start, a clock that starts again) and stopping the reading and the fit midway.
 
 #include "real_film_check.h"
@@ -174,6 +175,70 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
         } else {
             EXPECT_FALSE(suggestion.cutSeconds);
         }
+    }
+}
+
+// Subtitles as people time them: each in-time a little early and scattered around the speech,
+// one line in ten off by half a second to a second, short lines merged. Every speech line must
+// land within 4 frames of where the true map puts its own start.
+TEST(RealSpeech, FitsLinesTimedByHand)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+    };
+    test::HumanTiming hand;
+    hand.lead = 0.1, hand.spread = 0.25, hand.grossShare = 0.1;
+    RealFilmRecipe english;
+    english.seed = 31, english.length = 240, english.bedBelow = 15, english.subtitleRate = 23.976,
+    english.shift = 12.5, english.human = hand;
+    RealFilmRecipe czechMerged = CzechOverMusic();
+    czechMerged.seed = 32, czechMerged.bedBelow = 15, czechMerged.human = hand, czechMerged.human.lead = 0.18,
+    czechMerged.human.merge = true;
+    RealFilmRecipe czechSplit = CzechOverMusic();
+    czechSplit.seed = 33, czechSplit.subtitleRate = 25, czechSplit.human = hand, czechSplit.human.lead = 0.03,
+    czechSplit.human.split = true;
+    const Case cases[] = {
+        {"English over music, 0.25 s scatter, gross errors", english},
+        {"Czech dense dialogue, short lines merged", czechMerged},
+        {"Czech dense dialogue, long lines split", czechSplit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
+        const test::FilmScore score = test::ScoreSuggestion(film, suggestion);
+        ASSERT_GT(score.lines, 20u);
+        EXPECT_GE(static_cast<double>(score.near), 0.9 * static_cast<double>(score.lines))
+            << score.near << " of " << score.lines << " lines within 4 frames, worst " << score.worst;
+        EXPECT_NE(DescribeSuggestion(suggestion).find("timed by hand"), std::string::npos)
+            << DescribeSuggestion(suggestion);
+        std::printf("%zu of %zu lines within 4 frames, worst %d; %s\n", score.near, score.lines, score.worst,
+                    DescribeSuggestion(suggestion).c_str());
+    }
+}
+
+// Timed by hand, a subtitle still gives no points on a film it does not belong to, or on a film
+// with a cut.
+TEST(RealSpeech, RefusesLinesTimedByHandThatBelongElsewhere)
+{
+    test::HumanTiming hand;
+    hand.lead = 0.12, hand.spread = 0.25, hand.grossShare = 0.1;
+    RealFilmRecipe other;
+    other.seed = 34, other.length = 240, other.bedBelow = 15, other.subtitleOf = 35, other.human = hand;
+    RealFilmRecipe czechOther = CzechOverMusic();
+    czechOther.seed = 36, czechOther.subtitleOf = 37, czechOther.human = hand, czechOther.human.merge = true;
+    RealFilmRecipe cut;
+    cut.seed = 38, cut.length = 300, cut.bedBelow = 15, cut.cut = 40, cut.cutAt = 0.45, cut.human = hand;
+    for (const RealFilmRecipe& recipe : {other, czechOther, cut}) {
+        SCOPED_TRACE(recipe.seed);
+        const RealFilm film = test::MakeRealFilm(recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+        EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
     }
 }
 
