@@ -8,10 +8,13 @@
 // What must hold: a successful conversion rewrites each non-empty line as "{s'}{e'}" followed by
 // the line's own rest, byte for byte, with s' and e' mapped through the frame map of the fields
 // (a frame-rate line, with no video open, stays as it was); a failed one shows the message of the
-// first failure in reading order, read in the file's encoding, and changes no line. In both cases
-// the saved file reads back as the view's lines, written with CR LF.
+// first failure in reading order, read in the file's encoding (a frame field's or the map's message
+// followed by a line on what to do), and changes no line; a frame past the range of frame numbers
+// stops it rather than wrapping round. In both cases the saved file reads back as the view's
+// lines, written with CR LF. A file that is no subtitle is neither converted nor written.
 #include "app/main.h"
 #include "common/error.h"
+#include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
@@ -76,14 +79,31 @@ std::variant<std::vector<std::string>, std::string> Expected(const std::vector<s
                 continue;
             }
             const SubtitleLineParts parts = SplitSubtitleLine(line);
-            const int32_t s = MapFrame(map, ParseFrameNumber(parts.start));
-            const int32_t e = MapFrame(map, ParseFrameNumber(parts.end));
+            const int32_t start = ParseFrameNumber(parts.start);
+            const int32_t end = ParseFrameNumber(parts.end);
+            const int32_t s = MapFrame(map, start);
+            const int32_t e = MapFrame(map, end);
+            const int64_t wideS = MapFrameUnwrapped(map, start);
+            const int64_t wideE = MapFrameUnwrapped(map, end);
+            if (map.DifferenceWrapped || wideS != s || wideE != e)
+                return DescribeBrokenLine({BrokenLine::Kind::OutOfRange, static_cast<int32_t>(i), wideS, wideE});
             out.push_back("{" + FormatFrameNumber(s) + "}{" + FormatFrameNumber(e) + "}" + parts.rest);
         }
         return out;
     } catch (const Error& e) {
         return std::string(e.what());
     }
+}
+
+// Whether a message is `sentence`, alone or with a line on what to do after it.
+bool Says(const std::string& message, const std::string& sentence)
+{
+    if (message == sentence)
+        return true;
+    if (message.rfind(sentence, 0) != 0)
+        return false;
+    const std::string_view after = std::string_view(message).substr(sentence.size());
+    return after.starts_with(".\n") || after.starts_with("\n");
 }
 
 std::string Slurp(const fs::path& p)
@@ -153,10 +173,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         failure = e.what();
     }
     const std::vector<std::string>& now = form.SubtitleEdit->Document().lines;
-    if (const auto* message = std::get_if<std::string>(&expected)) {
+    const bool refused = form.SubtitleDoc.Unreadable().has_value() && !loaded.lines.empty();
+    if (refused) {
+        Check(failure && failure->starts_with("Cannot convert the subtitle.\n"), "a file that is no subtitle was converted");
+        Check(now == loaded.lines, "a refused conversion changed lines");
+    } else if (const auto* message = std::get_if<std::string>(&expected)) {
         const std::string shown =
             form.SubtitleEdit->Utf8() ? *message : form.SubtitleEdit->Decode(*message).toStdString();
-        Check(failure == shown, "the conversion did not stop with the first failure");
+        Check(failure && Says(*failure, shown), "the conversion did not stop with the first failure");
         Check(now == loaded.lines, "a failed conversion changed lines");
     } else {
         Check(!failure, "the conversion failed where it should not");
@@ -169,7 +193,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    form.Save1Click();
+    try {
+        form.Save1Click();
+    } catch (const Error&) {
+        Check(form.SubtitleDoc.Unreadable().has_value(), "a subtitle could not be saved");
+        Check(Slurp(s.file) == original, "a file that is no subtitle was written");
+        return 0;
+    }
+    Check(!form.SubtitleDoc.Unreadable(), "a file that is no subtitle was saved");
     const std::string saved = Slurp(s.file);
     const SubtitleText reread = ReadSubtitleFile(s.file.string());
     Check(reread.lines == now && reread.finalLineEnd == loaded.finalLineEnd, "the saved file reads back differently");
