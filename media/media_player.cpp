@@ -372,6 +372,10 @@ void MediaPlayer::Open()
         throw;
     }
     previous.reset();
+    if (!d->media->pictures) {  // a file without picture shows none, not the one before
+        d->painter.SetPicture(nullptr);
+        d->painter.Update();
+    }
     d->UpdateAhead();
     const bool request = d->TakeRequest();
     d->position = 0;
