@@ -70,7 +70,8 @@ TEST_F(DocumentTrust, UnsavedMeansTheLinesDifferFromTheFile)
 TEST_F(DocumentTrust, AFileThatIsNoSubtitleIsNeverWrittenOrConverted)
 {
     const std::string zip = std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + std::string(64, '\0') + "{1}{2}x";
-    const std::string utf16 = std::string("\xff\xfe{\0001\0}\0{\0002\0}\0x\0\r\0\n\0", 22);
+    static const char kUtf16[] = "\xff\xfe{\0001\0}\0{\0002\0}\0x\0\r\0\n\0";
+    const std::string utf16(kUtf16, sizeof kUtf16 - 1);
     for (const auto& [name, bytes] : {std::pair{"zip.sub", zip}, std::pair{"utf16.sub", utf16}}) {
         SCOPED_TRACE(name);
         const std::string path = Write(name, bytes);
