@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cuemender: re-times a MicroDVD subtitle file to a video from two sync points.
-#include "app/about.h"
+#include "app/window/about.h"
 #include "app/command_line.h"
-#include "app/file_opening.h"
+#include "app/features/file_opening.h"
 #include "app/headless_sync.h"
-#include "app/main.h"
+#include "app/window/main.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -7,6 +7,7 @@
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
+#include "resync/point_conversion.h"
 #include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
@@ -34,40 +35,19 @@ std::string LocalPath(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// What the window's media player knows of a video: its frame rate (0 when the frames do not
-// last the same) and when each frame is shown on the file's own clock, the clock of its sound.
-struct VideoTiming {
-    double frameRate = 0;
-    std::vector<double> frameTimes;
-    double origin = 0;  // frame 0 on the file's clock
-
-    // The frames as a SubRip file's times are placed on them.
-    cuemender::FrameTiming Frames() const
-    {
-        if (frameRate > 0)
-            return cuemender::FrameTiming::Constant(frameRate);
-        std::vector<double> starts(frameTimes);
-        for (double& start : starts)
-            start -= origin;
-        return cuemender::FrameTiming::FromFrameTimes(std::move(starts));
-    }
-};
-
-VideoTiming ReadVideoTiming(const QString& path)
+// The video's timing, as the window's player reads it.
+std::shared_ptr<const cuemender::VideoTiming> ReadVideoTiming(const QString& path)
 {
     cuemender::MediaPlayer player;  // no display: nothing is drawn
     player.SetDecodeAhead(false);
     player.SetFileName(path);
     player.Open();
-    VideoTiming timing;
-    timing.frameRate = player.FrameRate();
-    const int32_t frames = player.Length();
-    const double origin = player.FirstFrameSeconds();
-    timing.origin = origin;
-    timing.frameTimes.resize(static_cast<size_t>(std::max(frames, 0)));
-    for (int32_t i = 0; i < frames; ++i)
-        timing.frameTimes[static_cast<size_t>(i)] = origin + player.FrameTime(i);
-    return timing;
+    return player.Timing();
+}
+
+cuemender::FrameTiming FramesOf(const cuemender::VideoTiming& timing)
+{
+    return cuemender::FrameTiming::OfVideo(timing.frameRate, timing.frameTimes);
 }
 
 // The speech of the video's whole sound track.
@@ -93,47 +73,34 @@ std::string LineName(int32_t line)
     return "line " + std::to_string(line + 1);
 }
 
-// Refuses points the window refuses: one on the frame-rate line, both on one line.
-void CheckPointLines(const SubtitleDocument& document, Point first, Point last)
-{
-    for (const Point& point : {first, last}) {
-        const std::string& text = document.Line(point.line);
-        if (cuemender::IsFrameRateLine(point.line, text))
-            throw Refused("Line " + std::to_string(point.line + 1) + " is the frame-rate line (" + text +
-                          "), not a subtitle: it is never a sync point. Choose a subtitle line.");
-    }
-    if (first.line == last.line)
-        throw Refused("Both points are on " + LineName(first.line) + ": choose two different lines.");
-}
-
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
 // fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
 // file's times go through the same points at its frame timing, each point's cue starting on its
-// frame. A map that would leave a line negative, reversed or past the range of frame numbers is
-// refused.
+// frame. Points the window refuses are refused, and so is a map that would leave a line negative,
+// reversed or past the range of frame numbers: there is nobody to ask.
 std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point first, Point last, double videoRate)
 {
     const std::vector<std::string>& lines = document.Text().lines;
-    CheckPointLines(document, first, last);
+    for (const Point& point : {first, last}) {
+        if (const auto why = cuemender::PointLineRefusal(point.line, document.Line(point.line)))
+            throw Refused(*why);
+    }
     const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
     const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
+    const cuemender::TwoPoints points{{first.line, last.line}, S1, S2, first.frame, last.frame};
+    constexpr std::string_view kSameFrame = "give the frame where each line begins.";
+    if (first.line == last.line)
+        throw Refused(cuemender::NoMapReason(points, kSameFrame));
     const cuemender::FrameMap map = [&] {
         try {
-            return cuemender::MakeFrameMap(first.frame, last.frame, S1, S2);
+            return cuemender::MapOfPoints(points, kSameFrame);
         } catch (const cuemender::Error& e) {
-            throw Refused(cuemender::WithReason(
-                e.what(), S1 == S2 ? "Both points' lines start at subtitle frame " + std::to_string(S1) +
-                                         ": choose lines that start at different frames."
-                                   : "Both points are at video frame " + std::to_string(first.frame) +
-                                         ": give the frame where each line begins."));
+            throw Refused(e.what());
         }
     }();
     if (const auto broken = cuemender::FindBrokenLine(lines, map))
         throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
-    if (document.Format() == cuemender::SubtitleFormat::SubRip)
-        return cuemender::ConvertDocumentContent(document, first.frame, last.frame, S1, S2, 0, {first.line, last.line});
-    const double rate = cuemender::IsFrameRateLine(0, lines.front()) ? videoRate : 0;
-    return cuemender::ConvertMicroDvdLines(lines, map, rate);
+    return cuemender::ConvertThroughPoints(document, points, videoRate);
 }
 
 void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream& err)
@@ -166,11 +133,11 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     SubtitleDocument document;
     LoadSubtitle(document, commandLine.files.at(0), err);
     const QString& video = commandLine.files.at(1);
-    const VideoTiming timing = ReadVideoTiming(video);
-    document.SetFrameTiming(timing.Frames());
+    const auto timing = ReadVideoTiming(video);
+    document.SetFrameTiming(FramesOf(*timing));
     const cuemender::SpeechTrack track = ReadSpeechOfVideo(LocalPath(video));
     const cuemender::SyncSuggestion suggestion =
-        cuemender::SuggestSyncPoints(document.Text().lines, track, timing.frameTimes);
+        cuemender::SuggestSyncPoints(document.Text().lines, track, timing->OnFileClock());
     if (!suggestion.found) {
         err << cuemender::DescribeSuggestion(suggestion) << '\n';
         return kNoTrustedFitExit;
@@ -183,7 +150,7 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
         return 0;
     try {
         ConvertAndSave(document, {suggestion.first.line, suggestion.first.frame},
-                       {suggestion.last.line, suggestion.last.frame}, timing.frameRate, commandLine, err);
+                       {suggestion.last.line, suggestion.last.frame}, timing->frameRate, commandLine, err);
     } catch (const Refused& e) {
         err << e.what() << '\n';
         return kNoTrustedFitExit;
@@ -204,9 +171,9 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
     }
     double videoRate = 0;
     if (commandLine.files.size() > 1) {
-        const VideoTiming timing = ReadVideoTiming(commandLine.files.at(1));
-        videoRate = timing.frameRate;
-        document.SetFrameTiming(timing.Frames());
+        const auto timing = ReadVideoTiming(commandLine.files.at(1));
+        videoRate = timing->frameRate;
+        document.SetFrameTiming(FramesOf(*timing));
     }
     try {
         ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},

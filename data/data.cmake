@@ -14,7 +14,7 @@ set(CUEMENDER_SCREENSHOT_BASE "https://raw.githubusercontent.com/cuemender/cueme
 set(CUEMENDER_DATA_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # :/icons/cuemender.png (main window) and :/icons/about.png (About window).
-qt_add_resources(cuemender_ui "app_resources"
+qt_add_resources(cuemender_window "app_resources"
   PREFIX "/"
   BASE ${CUEMENDER_DATA_DIR}
   FILES

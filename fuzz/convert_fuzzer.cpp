@@ -12,7 +12,7 @@
 // followed by a line on what to do), and changes no line; a frame past the range of frame numbers
 // stops it rather than wrapping round. In both cases the saved file reads back as the view's
 // lines, written with CR LF. A file that is no subtitle is neither converted nor written.
-#include "app/main.h"
+#include "app/window/main.h"
 #include "common/error.h"
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"

@@ -42,6 +42,7 @@ struct OpenMedia {
     std::unique_ptr<DecodeAhead> ahead;       // null without picture, or when switched off
     bool hasAudio = false;
     int length = 0;
+    mutable std::shared_ptr<const VideoTiming> timing;  // read when first asked for
 
     double SecondsOfFrame(int frame) const
     {
@@ -502,6 +503,23 @@ double MediaPlayer::FirstFrameSeconds() const
 {
     d->RequireOpen();
     return d->media->SecondsOfFrame(0);
+}
+
+std::shared_ptr<const VideoTiming> MediaPlayer::Timing() const
+{
+    d->RequireOpen();
+    const OpenMedia& media = *d->media;
+    if (!media.timing) {
+        auto timing = std::make_shared<VideoTiming>();
+        timing->frameRate = FrameRate();
+        timing->origin = media.SecondsOfFrame(0);
+        timing->frameTimes.resize(static_cast<size_t>(std::max(media.length, 0)));
+        for (int frame = 0; frame < media.length; ++frame)
+            timing->frameTimes[static_cast<size_t>(frame)] = media.SecondsOfFrame(frame) - timing->origin;
+        timing->end = media.SecondsOfFrame(media.length) - timing->origin;
+        media.timing = std::move(timing);
+    }
+    return media.timing;
 }
 
 int32_t MediaPlayer::FrameAtTime(double secondsAfterFrame0) const

@@ -17,6 +17,8 @@
 // When the picture they go to cannot be had (the file was cut short while open), they throw Error
 // and Position and the picture shown stay as they were.
 
+#include "media/video_timing.h"
+
 #include <QImage>
 #include <QObject>
 #include <QRect>
@@ -93,6 +95,9 @@ public:
     // When frame 0 is shown on the file's own clock, in seconds: the clock the file's other
     // streams (its sound) are timed on. Throws "No MCI device open".
     double FirstFrameSeconds() const;
+    // Every frame's time at once (FrameRate, FrameTime, FirstFrameSeconds), read once for the
+    // file open now. Throws "No MCI device open".
+    std::shared_ptr<const VideoTiming> Timing() const;
 
     // Drawn over the picture every time the display is painted: the painter, the picture's
     // rectangle in the panel, and the position shown. It must not throw.

@@ -2,7 +2,7 @@
 #include "resync/conversion_summary.h"
 
 #include "common/error.h"
-#include "speech/line_fit.h"
+#include "resync/rate_pairs.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 

@@ -15,14 +15,6 @@ namespace cuemender {
 
 namespace {
 
-constexpr std::array kPairs{
-    RatePair{1, 1},
-    RatePair{23.976, 25},    RatePair{25, 23.976},    RatePair{24, 25},
-    RatePair{25, 24},        RatePair{25, 30},        RatePair{30, 25},
-    RatePair{25, 29.97},     RatePair{29.97, 25},     RatePair{23.976, 29.97},
-    RatePair{29.97, 23.976}, RatePair{29.97, 30},     RatePair{30, 29.97},
-    RatePair{23.976, 24},    RatePair{24, 23.976},
-};
 
 // Scales tried around the best ratio: ten steps either way, each level a tenth of the one before,
 // down to steps that move the far end of the subtitle by less than a frame.
@@ -193,16 +185,6 @@ private:
 
 }  // namespace
 
-std::span<const RatePair> CommonRatePairs() { return kPairs; }
-
-std::optional<RatePair> MatchRatePair(double scale, double tolerance)
-{
-    for (const RatePair& pair : kPairs)
-        if (std::abs(scale / pair.Scale() - 1) <= tolerance)
-            return pair;
-    return std::nullopt;
-}
-
 LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float> speech,
                          const std::function<bool(double)>& progress)
 {
@@ -210,7 +192,7 @@ LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float
     double bestScale = 1;
     Correlator::Peak best;
     int tried = 0;
-    const int toTry = static_cast<int>(kPairs.size()) + 2 * kRefineSteps * 4;
+    const int toTry = static_cast<int>(CommonRatePairs().size()) + 2 * kRefineSteps * 4;
     auto tryScale = [&](double scale) {
         if (progress && !progress(std::min(1.0, static_cast<double>(tried++) / toTry)))
             throw FitCancelled();
@@ -220,7 +202,7 @@ LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float
             bestScale = scale;
         }
     };
-    for (const RatePair& pair : kPairs)
+    for (const RatePair& pair : CommonRatePairs())
         tryScale(pair.Scale());
     const double span = correlator.Span() * bestScale;
     for (double step = kFirstRefineStep;; step /= 10) {

@@ -5,6 +5,7 @@
 // frame-rate ratios and refined around the best; for every scale the offset comes from the
 // cross-correlation (by FFT) of the lines with the speech over the whole length.
 
+#include "resync/rate_pairs.h"
 #include "speech/timed_lines.h"
 
 #include <cstdint>
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace cuemender {
-
-// A frame-rate change: a subtitle timed at `subtitle` frames per second on a video running at
-// `video` (the same number twice for no change).
-struct RatePair {
-    double subtitle;
-    double video;
-
-    double Scale() const { return video / subtitle; }
-};
-
-// The ratios tried first.
-std::span<const RatePair> CommonRatePairs();
-
-// The pair whose scale lies within `tolerance` (relative) of `scale`, if any.
-std::optional<RatePair> MatchRatePair(double scale, double tolerance = 3e-4);
 
 struct LineFit {
     double scale = 1;   // video frames per subtitle frame

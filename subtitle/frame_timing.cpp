@@ -21,6 +21,11 @@ FrameTiming FrameTiming::Constant(double framesPerSecond)
     return timing;
 }
 
+FrameTiming FrameTiming::OfVideo(double framesPerSecond, std::vector<double> frameStarts)
+{
+    return framesPerSecond > 0 ? Constant(framesPerSecond) : FromFrameTimes(std::move(frameStarts));
+}
+
 FrameTiming FrameTiming::FromFrameTimes(std::vector<double> frameStarts)
 {
     FrameTiming timing;

@@ -22,6 +22,9 @@ public:
     // after the last frame, frames follow at the index's mean spacing (kAssumedRate with fewer
     // than two frames).
     static FrameTiming FromFrameTimes(std::vector<double> frameStarts);
+    // A video's frames: Constant at its rate when every frame lasts the same (`framesPerSecond`
+    // above 0), else FromFrameTimes.
+    static FrameTiming OfVideo(double framesPerSecond, std::vector<double> frameStarts);
 
     bool Assumed() const { return assumed_; }
     bool operator==(const FrameTiming&) const = default;

@@ -20,21 +20,18 @@ SubtitleDocument::SubtitleDocument()
 
 void SubtitleDocument::AddListener(Listener* listener)
 {
-    listeners_.push_back(listener);
+    listeners_.Add(listener);
 }
 
 void SubtitleDocument::RemoveListener(Listener* listener)
 {
-    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+    listeners_.Remove(listener);
 }
 
 template <class Event>
 void SubtitleDocument::Tell(Event event)
 {
-    // A copy: a listener may add or remove listeners while it is told.
-    const std::vector<Listener*> listeners = listeners_;
-    for (Listener* listener : listeners)
-        (listener->*event)();
+    listeners_.Tell([event](Listener& listener) { (listener.*event)(); });
 }
 
 void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, std::string path,

@@ -9,7 +9,8 @@
 // "{start}{end}text" line a cue at the frames of the frame timing, and made again when the timing
 // changes.
 
-#include "resync/conversion_history.h"
+#include "common/listeners.h"
+#include "subtitle/conversion_history.h"
 #include "subtitle/disk_stamp.h"
 #include "subtitle/frame_timing.h"
 #include "subtitle/subrip.h"
@@ -47,6 +48,8 @@ public:
 
     void AddListener(Listener* listener);
     void RemoveListener(Listener* listener);
+    // AddListener, undone when the connection goes.
+    [[nodiscard]] Connection Connect(Listener* listener) { return listeners_.Connect(listener); }
 
     // Reads a whole file and detects its format and encoding; the history starts anew. Throws as
     // ReadSubtitleFile, and then nothing has changed. A SubRip cue whose time line cannot be read
@@ -139,7 +142,7 @@ private:
     std::vector<std::string> saved_;  // the content as Path() holds it, as far as we know
     DiskStamp stamp_;                 // what Path() held when it was last read or written
     std::optional<std::string> unreadable_;
-    std::vector<Listener*> listeners_;
+    Listeners<Listener> listeners_;
 };
 
 }  // namespace cuemender

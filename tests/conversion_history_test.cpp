@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history of conversions: steps, their limit, and a swap that fails.
-#include "resync/conversion_history.h"
+#include "subtitle/conversion_history.h"
 
 #include <gtest/gtest.h>
 

@@ -92,5 +92,24 @@ TEST(DocumentListeners, TheLinesAreNewWhenTheListenersAreTold)
     std::filesystem::remove(path);
 }
 
+TEST(DocumentListeners, AConnectionTakesItsListenerOffWhenItGoes)
+{
+    SubtitleDocument document;
+    std::vector<std::string> log;
+    Recorder a(log, "a");
+    Recorder b(log, "b");
+    const std::string path = WriteFile("c.sub", "{1}{2}one\r\n");
+    {
+        const Connection kept = document.Connect(&a);
+        Connection moved = document.Connect(&b);
+        const Connection taker = std::move(moved);  // one listening, not two, not none
+        document.Load(path);
+        EXPECT_EQ(log, (std::vector<std::string>{"a loaded", "b loaded"}));
+    }
+    log.clear();
+    document.Load(path);
+    EXPECT_TRUE(log.empty());
+}
+
 }  // namespace
 }  // namespace cuemender

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_fixture.h"
 
-#include "video/sound_strip_feature.h"
+#include "app/features/sound_strip_feature.h"
 
 #include <QAction>
 #include <QCoreApplication>

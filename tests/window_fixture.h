@@ -2,7 +2,7 @@
 #pragma once
 // A fresh main window per test, with its dialogs answered by the test instead of a person.
 
-#include "app/main.h"
+#include "app/window/main.h"
 #include "toolkit/dialogs.h"
 
 #include <gtest/gtest.h>

@@ -26,13 +26,10 @@ SubtitleView::SubtitleView(cuemender::SubtitleDocument& document, QWidget* paren
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);
-    document_.AddListener(this);
+    listening_ = document_.Connect(this);
 }
 
-SubtitleView::~SubtitleView()
-{
-    document_.RemoveListener(this);
-}
+SubtitleView::~SubtitleView() = default;
 
 void SubtitleView::DocumentLoaded()
 {

@@ -87,6 +87,8 @@ private:
 
     mutable std::vector<int64_t> lineStarts_;
     mutable bool lineStartsValid_ = false;
+
+    cuemender::Connection listening_;  // last: off the document's list first
 };
 
 }  // namespace toolkit

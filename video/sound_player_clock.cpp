@@ -7,11 +7,12 @@ namespace cuemender {
 
 FrameClock PlayerClock(const MediaPlayer& player)
 {
+    const std::shared_ptr<const VideoTiming> timing = player.Timing();
     FrameClock clock;
-    clock.frameTime = [&player](int32_t frame) { return player.FrameTime(frame); };
+    clock.frameTime = [timing](int32_t frame) { return timing->TimeOf(frame); };
     clock.frameAt = [&player](double seconds) { return player.FrameAtTime(seconds); };
-    clock.length = player.Length();
-    clock.firstFrameSeconds = player.FirstFrameSeconds();
+    clock.length = timing->Length();
+    clock.firstFrameSeconds = timing->origin;
     return clock;
 }
 

@@ -3,8 +3,8 @@
 // (also in Windows-1250, where the encoding is detected rather than read as UTF-8), the last line
 // selected, every line re-timed with the view updated, the conversion undone and redone, and saved. A one-line awk
 // script applying a linear map to the same file is timed alongside, as the alternative a user has.
-#include "app/main.h"
-#include "resync/history_menu.h"
+#include "app/window/main.h"
+#include "app/features/history_menu.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: fixed size, a read-only wrapped text view, modal showing that can be repeated.
-#include "app/about.h"
+#include "app/window/about.h"
 
 #include <QApplication>
 #include <QClipboard>

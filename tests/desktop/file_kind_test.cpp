@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which files the window takes for videos when no dialog says so: FFmpeg's verdict on the bytes
 // first, the name only when the bytes tell nothing.
-#include "app/file_kind.h"
+#include "app/features/file_kind.h"
 #include "media/container_probe.h"
 #include "tests/media/video_fixtures.h"
 

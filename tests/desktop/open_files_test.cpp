@@ -4,7 +4,7 @@
 #include "window_fixture.h"
 
 #include "app/command_line.h"
-#include "app/file_opening.h"
+#include "app/features/file_opening.h"
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plain texts behind the window's habits: the conversion's details, why a suggestion cannot
 // run, the title, the default extension and the key guide.
-#include "app/key_guide.h"
-#include "app/window_title.h"
+#include "app/features/key_guide.h"
+#include "app/features/window_title.h"
 #include "resync/conversion_summary.h"
 #include "resync/frame_map.h"
 #include "resync/suggest_reason.h"

@@ -4,8 +4,8 @@
 // Suggest Sync Points is greyed.
 #include "window_fixture.h"
 
-#include "app/empty_hint.h"
-#include "app/standard_shortcuts.h"
+#include "app/features/empty_hint.h"
+#include "app/features/standard_shortcuts.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"

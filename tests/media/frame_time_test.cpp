@@ -40,5 +40,25 @@ TEST(FrameTime, FrameAtTimeIsTheFrameShownAtThatTime)
     EXPECT_THROW((void)player.FrameAtTime(0), Error);
 }
 
+TEST(FrameTime, TimingHoldsEveryFrameTimeOfTheFileOpen)
+{
+    MediaPlayer player;
+    for (const VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::H264Mkv, VideoKind::H264Ts, VideoKind::SoundOnly}) {
+        SCOPED_TRACE(KindName(kind));
+        OpenFixture(player, MakeVideoFixture(kind, 60));
+        const std::shared_ptr<const VideoTiming> timing = player.Timing();
+        EXPECT_EQ(timing, player.Timing());  // read once for the file
+        ASSERT_EQ(timing->Length(), player.Length());
+        EXPECT_EQ(timing->frameRate, player.FrameRate());
+        EXPECT_EQ(timing->origin, player.FirstFrameSeconds());
+        for (int n = 0; n <= player.Length(); ++n)
+            ASSERT_EQ(timing->TimeOf(n), player.FrameTime(n)) << n;
+        const int length = player.Length();
+        player.Close();
+        EXPECT_EQ(timing->Length(), length);  // still whole once the file is closed
+        EXPECT_THROW((void)player.Timing(), Error);
+    }
+}
+
 }  // namespace
 }  // namespace cuemender::test

@@ -6,13 +6,13 @@
 // nothing of a file or video before left showing.
 #include "window_fixture.h"
 
-#include "app/window_title.h"
+#include "app/features/window_title.h"
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
 #include "video/sound_strip.h"
-#include "video/sound_strip_feature.h"
+#include "app/features/sound_strip_feature.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "video/video_fit.h"
+#include "app/window/video_fit.h"
 
 #include <gtest/gtest.h>
 

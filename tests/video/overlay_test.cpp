@@ -8,7 +8,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/track_bar.h"
 #include "video/frame_counter.h"
-#include "video/overlay_feature.h"
+#include "app/features/overlay_feature.h"
 #include "video/subtitle_overlay.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 // strip's background reading ended by closing the video.
 #include "window_fixture.h"
 
-#include "app/video_sound.h"
+#include "app/features/video_sound.h"
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"

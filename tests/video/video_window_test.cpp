@@ -2,7 +2,7 @@
 // The video preview in the main window, against generated videos whose every picture shows its
 // own index.
 #include "window_fixture.h"
-#include "video/sound_strip_feature.h"
+#include "app/features/sound_strip_feature.h"
 
 #include "media/media_player.h"
 #include "tests/media/video_fixtures.h"

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/window/conversion_details.h"
+
+#include "app/window/main.h"
+#include "common/error.h"
+#include "media/media_player.h"
+#include "resync/conversion_check.h"
+#include "resync/conversion_summary.h"
+
+namespace cuemender {
+
+QString ConversionDetails(const TForm1& window)
+{
+    ConversionPoints points;
+    try {
+        points = {window.FrameField(window.FirstSubFrame), window.FrameField(window.FirstWantFrame),
+                  window.FrameField(window.LastSubFrame), window.FrameField(window.LastWantFrame)};
+    } catch (const Error&) {
+        return {};
+    }
+    std::optional<int32_t> lowest;
+    std::optional<BrokenLine> broken;
+    try {
+        const FrameMap map = MakeFrameMap(points.firstWant, points.lastWant, points.firstSub, points.lastSub);
+        lowest = LowestMappedFrame(window.SubtitleDoc.Text().lines, map);
+        broken = FindBrokenLine(window.SubtitleDoc.Text().lines, map);
+    } catch (const Error&) {
+        // Points that define no map: the description says so.
+    }
+    const double rate = window.VideoChosen() ? window.VideoPlayer->FrameRate() : 0;
+    std::string text = DescribeConversion(points, rate, lowest);
+    if (broken && broken->kind != BrokenLine::Kind::Negative)  // negative frames are warned of above
+        text += "Warning: " + DescribeBrokenLine(*broken) + "\n";
+    return QString::fromStdString(text);
+}
+
+}  // namespace cuemender
