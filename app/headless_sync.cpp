@@ -7,7 +7,7 @@
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
-#include "speech/speech_reader.h"
+#include "app/features/speech_of_file.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 #include "subtitle/format_conversion.h"

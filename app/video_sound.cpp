@@ -2,10 +2,9 @@
 #include "app/video_sound.h"
 
 #include "app/background_work.h"
+#include "app/features/speech_of_file.h"
 #include "app/main.h"
 #include "common/error.h"
-#include "media/analysis_audio.h"
-#include "speech/speech_reader.h"
 #include "media/media_player.h"
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
@@ -61,7 +60,7 @@ void VideoSound::Start(const QString& path)
                     pass->done = fraction;
                     return !pass->cancel.load();
                 },
-                [&](const media::AudioBlock& block) {
+                [&](const SpeechBlock& block) {
                     envelope->Append(block.start, std::span<const float>(block.samples));
                 });
             if (track && !pass->cancel) {
