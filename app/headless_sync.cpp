@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/headless_sync.h"
 
+#include "app/features/speech_of_file.h"
 #include "common/error.h"
-#include "media/analysis_audio.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
 #include "resync/point_conversion.h"
-#include "speech/speech_reader.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 #include "subtitle/format_conversion.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/speech_reader.h"
 
-#include "common/error.h"
 #include "speech/block_queue.h"
 
 #include <algorithm>
@@ -63,30 +62,21 @@ double ContinuingClock::Place(double fileStart, double seconds)
     return start;
 }
 
-std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
-                                            const std::function<bool(double fraction)>& progress,
-                                            const std::function<void(const media::AudioBlock&)>& onBlock)
+std::optional<SpeechTrack> ReadSpeech(SpeechSource& source, const std::function<bool(double fraction)>& progress,
+                                      const std::function<void(const SpeechBlock&)>& onBlock)
 {
-    media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
-    return ReadSpeech(audio, progress, onBlock);
-}
-
-std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
-                                      const std::function<bool(double fraction)>& progress,
-                                      const std::function<void(const media::AudioBlock&)>& onBlock)
-{
-    const double duration = audio.DurationSeconds();
+    const double duration = source.DurationSeconds();
     // Decoding and detecting take about as long as each other: the sound is decoded on a thread
     // of its own while this one detects.
     // Blocks travel in batches: a wake-up per packet would cost more than the packet.
-    using Batch = std::vector<media::AudioBlock>;
+    using Batch = std::vector<SpeechBlock>;
     BlockQueue<Batch> queue(kBatchesAhead);
     std::exception_ptr failure;
     std::jthread decoder([&] {
         try {
             Batch batch;
-            media::AudioBlock block;
-            while (audio.Read(block)) {
+            SpeechBlock block;
+            while (source.Next(block)) {
                 batch.push_back(std::move(block));
                 block = {};
                 if (batch.size() == kBatchBlocks) {
@@ -102,7 +92,7 @@ std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
         }
         queue.Close();
     });
-    // Whichever way this thread leaves, the decoder stops and is joined before `audio` goes.
+    // Whichever way this thread leaves, the decoder stops and is joined before `source` goes.
     struct Stop {
         BlockQueue<Batch>& queue;
         std::jthread& decoder;
@@ -118,7 +108,7 @@ std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
     ContinuingClock clock(duration);
     Batch batch;
     while (queue.Pop(batch)) {
-        for (media::AudioBlock& block : batch) {
+        for (SpeechBlock& block : batch) {
             const double seconds = static_cast<double>(block.samples.size()) / kSpeechSampleRate;
             block.start = clock.Place(block.start, seconds);
             detector.Feed(block.start - clock.Origin(), std::span<const float>(block.samples));
@@ -135,16 +125,6 @@ std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
     SpeechTrack track = detector.Finish();
     track.origin = clock.Origin();
     return track;
-}
-
-bool HasSound(const std::string& path)
-{
-    try {
-        media::AnalysisAudio audio(path, kSpeechSampleRate, 1);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
 }
 
 }  // namespace cuemender

@@ -5,32 +5,43 @@
 // nothing), and when the timestamps start again from a lower value midway (two recordings joined)
 // the later run follows what was read before it, as the video's frame index does.
 
-#include "media/analysis_audio.h"
 #include "speech/voice_activity.h"
 
 #include <functional>
 #include <optional>
-#include <string>
+#include <vector>
 
 namespace cuemender {
 
-// Reads the first sound track of `path` at kSpeechSampleRate, mono. `progress(fraction)` is called
-// after every block with the share read (0..1) and returns false to stop: the result is then
-// nullopt. `onBlock`, when set, sees every block as it is read, its start moved onto the
-// continuing clock (the file's clock for a file whose clock never starts again). Throws Error
-// when the file has no sound or cannot be read.
-std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
-                                            const std::function<bool(double fraction)>& progress,
-                                            const std::function<void(const media::AudioBlock&)>& onBlock = {});
+// A stretch of the sound track as the reader takes it.
+struct SpeechBlock {
+    double start = 0;            // seconds of samples[0]: on the file's clock from a source, on
+                                 // the continuing clock once read (see ContinuingClock)
+    std::vector<float> samples;  // mono at kSpeechSampleRate, -1..1
+};
 
-// The same for a reader already open, from where it stands. A read error stops the reading and
-// is thrown here, on the caller's thread.
-std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
-                                      const std::function<bool(double fraction)>& progress,
-                                      const std::function<void(const media::AudioBlock&)>& onBlock = {});
+// Where the reader gets its blocks: a sound track decoded from the start (or from wherever the
+// source stands) to its end.
+class SpeechSource {
+public:
+    virtual ~SpeechSource() = default;
 
-// Whether the file has a sound track the analysis can open.
-bool HasSound(const std::string& path);
+    // Fills `block` with the next block and returns true, or returns false at the end. A read
+    // error is thrown. Called on a thread of the reader's own, one call at a time.
+    virtual bool Next(SpeechBlock& block) = 0;
+
+    // The sound's length in seconds, 0 when unknown: the share read is told against it, and no
+    // hole longer than it is kept. Asked once, before the first block.
+    virtual double DurationSeconds() const { return 0; }
+};
+
+// Reads `source` to its end into speech flags. `progress(fraction)` is called after every block
+// with the share read (0..1) and returns false to stop: the result is then nullopt. `onBlock`,
+// when set, sees every block as it is read, its start moved onto the continuing clock (the
+// file's clock for a file whose clock never starts again). A read error stops the reading and is
+// thrown here, on the caller's thread.
+std::optional<SpeechTrack> ReadSpeech(SpeechSource& source, const std::function<bool(double fraction)>& progress,
+                                      const std::function<void(const SpeechBlock&)>& onBlock = {});
 
 // Feeds blocks on a file's clock to the detector: the first block's start becomes the track's
 // origin, and a block that starts well before the end of what was read begins a new run after it.

@@ -2,9 +2,10 @@
 #pragma once
 // The subtitle lines as spans of frames for the sound strip: line i covers its start frame to its
 // end frame, both included. Built once when the lines change (a conversion, an undo, an edit);
-// asking for the spans inside a window of frames is a binary search over the lines sorted by
-// start and a walk back over those that started earlier while the latest end so far still
-// reaches the window, skipping whole blocks of lines that all ended before it.
+// asking for the spans inside a window of frames goes through an interval index (see
+// interval_index.h).
+
+#include "video/interval_index.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,13 +35,10 @@ public:
     void Within(int32_t first, int32_t last, std::vector<LineSpan>& out) const;
     std::vector<LineSpan> Within(int32_t first, int32_t last) const;
 
-    size_t Size() const { return spans_.size(); }
+    size_t Size() const { return index_.Size(); }
 
 private:
-    std::vector<LineSpan> spans_;     // by start, then by line
-    std::vector<int32_t> latestEnd_;  // latestEnd_[i]: the highest end among spans_[0..i]
-    std::vector<int32_t> blockEnd_;   // blockEnd_[b]: the highest end in block b of kBlock spans
-    static constexpr size_t kBlock = 64;
+    IntervalIndex index_;  // a line's span, its index in the file as id; a span's order is its place by start
 };
 
 }  // namespace cuemender

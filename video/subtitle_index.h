@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which subtitle lines are on screen at a frame: line i shows from its start frame to its end frame,
-// both included. Built once when the lines change; a lookup is a binary search over the lines
-// sorted by start, then a walk back over those that started earlier while the latest end so far
-// still reaches the frame. The walk skips whole blocks of lines that all ended before the frame,
-// so that one line lasting the whole film does not make every lookup visit every line.
+// both included. Built once when the lines change; a lookup goes through an interval index (see
+// interval_index.h).
+
+#include "video/interval_index.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,18 +32,10 @@ public:
     void LinesAt(int32_t frame, std::vector<int32_t>& lines) const;
     std::vector<int32_t> LinesAt(int32_t frame) const;
 
-    size_t Size() const { return entries_.size(); }
+    size_t Size() const { return index_.Size(); }
 
 private:
-    struct Entry {
-        int32_t start;
-        int32_t end;
-        int32_t line;
-    };
-    std::vector<Entry> entries_;     // by start, then by line
-    std::vector<int32_t> latestEnd_; // latestEnd_[i]: the highest end among entries_[0..i]
-    std::vector<int32_t> blockEnd_;  // blockEnd_[b]: the highest end in block b of kBlock entries
-    static constexpr size_t kBlock = 64;
+    IntervalIndex index_;  // a line's span, its index in the file as id
 };
 
 }  // namespace cuemender

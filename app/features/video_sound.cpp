@@ -6,8 +6,7 @@
 #include "app/features/window_parts.h"
 #include "subtitle/subtitle_document.h"
 #include "common/error.h"
-#include "media/analysis_audio.h"
-#include "speech/speech_reader.h"
+#include "app/features/speech_of_file.h"
 #include "media/media_player.h"
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
@@ -46,7 +45,7 @@ void VideoSound::Start(const QString& path)
     // One pass: the blocks build the envelope as the detector reads them.
     pass_ = std::make_shared<BackgroundTask<std::optional<SpeechTrack>>>(
         [envelope = envelope_, file = path.toStdString()](const WorkProgress& progress) {
-            std::optional<SpeechTrack> track = ReadSpeechOfFile(file, progress, [&](const media::AudioBlock& block) {
+            std::optional<SpeechTrack> track = ReadSpeechOfFile(file, progress, [&](const SpeechBlock& block) {
                 envelope->Append(block.start, std::span<const float>(block.samples));
             });
             if (track)

@@ -6,7 +6,7 @@
 
 #include "speech_fixture.h"
 
-#include "speech/speech_reader.h"
+#include "app/features/speech_of_file.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
 

@@ -11,7 +11,7 @@
 
 #include "common/error.h"
 #include "media/byte_source.h"
-#include "speech/speech_reader.h"
+#include "app/features/speech_of_file.h"
 #include "speech/sync_suggestion.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +309,7 @@ TEST(RealSpeech, StopsReadingAndFittingWhenCancelled)
     int calls = 0;
     int blocks = 0;
     const std::optional<SpeechTrack> cancelled =
-        ReadSpeechOfFile(path, [&](double) { return ++calls < 5; }, [&](const media::AudioBlock&) { ++blocks; });
+        ReadSpeechOfFile(path, [&](double) { return ++calls < 5; }, [&](const SpeechBlock&) { ++blocks; });
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(calls, 5);
     EXPECT_EQ(blocks, 5);
@@ -343,7 +343,7 @@ TEST(RealSpeech, AReadErrorMidwayIsThrownAndLeavesNothingBehind)
     media::AnalysisAudio audio(std::move(failing), "film.mkv", kSpeechSampleRate, 1);
     int blocks = 0;
     try {
-        ReadSpeech(audio, [](double) { return true; }, [&](const media::AudioBlock&) { ++blocks; });
+        ReadSpeech(audio, [](double) { return true; }, [&](const SpeechBlock&) { ++blocks; });
         ADD_FAILURE() << "a failing read was taken for the end of the sound";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot read video file film.mkv", 0), 0u) << e.what();

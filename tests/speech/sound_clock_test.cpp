@@ -3,7 +3,7 @@
 // ahead (or behind) is neither hours of silence to keep nor a shift of what follows, and what
 // the detector keeps stays bounded whatever the timestamps say.
 
-#include "speech/speech_reader.h"
+#include "app/features/speech_of_file.h"
 #include "speech/voice_activity.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST(ReadSpeech, AStrayTimestampHoursAheadKeepsNoMoreThanTheSound)
         size_t blocks = 0;
         const std::optional<SpeechTrack> track = ReadSpeechOfFile(
             JumpFixture(c.format, kSeconds, 60, c.jump), [](double) { return true; },
-            [&](const media::AudioBlock& block) {
+            [&](const SpeechBlock& block) {
                 if (first < 0)
                     first = block.start;
                 last = std::max(last, block.start + static_cast<double>(block.samples.size()) / kSpeechSampleRate);
