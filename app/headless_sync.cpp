@@ -67,11 +67,6 @@ public:
     using Error::Error;
 };
 
-std::string LineName(int32_t line)
-{
-    return "line " + std::to_string(line + 1);
-}
-
 // Every line re-timed as ENTER, ENTER and Yes do in the window: the sub frames are the start
 // fields of the points' lines, the frame-rate line takes the video's rate (when known); a SubRip
 // file's times go through the same points at its frame timing, each point's cue starting on its

@@ -107,9 +107,7 @@ void SubtitleDocument::Save(const std::string& path)
 
 void SubtitleDocument::TellSaved(const std::string& path) const
 {
-    const std::vector<Listener*> listeners = listeners_;
-    for (Listener* listener : listeners)
-        listener->Saved(path);
+    listeners_.Tell([&](Listener& listener) { listener.Saved(path); });
 }
 
 void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)

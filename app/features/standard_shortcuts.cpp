@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QRegularExpression>
 

@@ -100,7 +100,9 @@ TForm1::~TForm1()
     if (qApp != nullptr)
         qApp->removeEventFilter(this);
     VideoPlayer->SetOverlay(nullptr);
-    Features.clear();
+    // The last built first: a feature goes before those it was handed.
+    while (!Features.empty())
+        Features.pop_back();
     // The view listens to the document, which goes before the window's children do.
     delete SubtitleEdit;
     SubtitleEdit = nullptr;
