@@ -8,7 +8,7 @@ DEB_BUILD ?= build-deb
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize test-tsan fuzz bench install deb clean
+.PHONY: all deps build run test test-sanitize test-tsan fuzz bench format check-format install deb clean
 
 all: build
 
@@ -57,6 +57,14 @@ fuzz: deps
 
 bench: build
 	./scripts/run-bench.sh $(BUILD)
+
+# Formats every C++ source git knows of as .clang-format says.
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+# Fails, naming the files, when a C++ source is not formatted as make format leaves it.
+check-format: deps
+	./scripts/check-format.sh
 
 install: build
 	cmake --install $(BUILD)

@@ -12,7 +12,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream pulseaudio dpkg-dev
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev clang-format"
 
 missing=""
 for p in $PACKAGES; do
