@@ -63,7 +63,7 @@ Session* g_session = nullptr;
 
 // The lines the conversion must give, or the message it must stop with.
 std::variant<std::vector<std::string>, std::string> Expected(const std::vector<std::string>& fields,
-                                                            const std::vector<std::string>& lines)
+                                                             const std::vector<std::string>& lines)
 {
     try {
         const int32_t W1 = ParseFrameNumber(fields[0]);
@@ -125,7 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const fs::path dir = fs::temp_directory_path() / ("cuemender-fuzz-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     static fs::path made = dir;
-    std::atexit([] { std::error_code ignored; fs::remove_all(made, ignored); });
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(made, ignored);
+    });
     s->file = dir / "fuzzed.sub";
     s->script.open = [s](const toolkit::OpenDialog&) { return s->openAnswer; };
     s->script.error = [](const QString&, const QString&) {};
@@ -175,7 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<std::string>& now = form.SubtitleEdit->Document().lines;
     const bool refused = form.SubtitleDoc.Unreadable().has_value() && !loaded.lines.empty();
     if (refused) {
-        Check(failure && failure->starts_with("Cannot convert the subtitle.\n"), "a file that is no subtitle was converted");
+        Check(failure && failure->starts_with("Cannot convert the subtitle.\n"),
+              "a file that is no subtitle was converted");
         Check(now == loaded.lines, "a refused conversion changed lines");
     } else if (const auto* message = std::get_if<std::string>(&expected)) {
         const std::string shown =

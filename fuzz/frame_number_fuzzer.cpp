@@ -83,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (got) {
         const std::string written = cuemender::FormatFrameNumber(*got);
         const bool plain = IsDecimal(written) || (written.starts_with('-') && IsDecimal(written.substr(1)));
-        if (!plain || (written.size() > 1 && written[written.starts_with('-') ? 1 : 0] == '0') ||
-            written == "-0")
+        if (!plain || (written.size() > 1 && written[written.starts_with('-') ? 1 : 0] == '0') || written == "-0")
             std::abort();
         if (cuemender::ParseFrameNumber(written) != *got)
             std::abort();

@@ -85,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t end = Frame(parts->end).value_or(-static_cast<int32_t>(size));
     const std::string joined = JoinSubtitleLine(start, end, parts->rest);
     const SubtitleLineParts again = SplitSubtitleLine(joined);
-    Check(again.start == FormatFrameNumber(start) && again.end == FormatFrameNumber(end) &&
-          again.rest == parts->rest);
+    Check(again.start == FormatFrameNumber(start) && again.end == FormatFrameNumber(end) && again.rest == parts->rest);
     Check(SubFrameText(joined) == again.start && CaptionText(joined) == parts->rest);
     if (Frame(parts->start) && Frame(parts->end) && line.starts_with('{') && line[close + 1] == '{' &&
         parts->start == again.start && parts->end == again.end)

@@ -61,14 +61,14 @@ int NextFrame(uint8_t command, int position, int count)
     const int amount = command >> 3;
     int frame = position;
     switch (command & 7) {
-    case 0: frame = position + 1; break;                    // step
-    case 1: frame = position - 1; break;                    // step back
-    case 2: frame = position + 1 + amount * 7; break;       // jump ahead
-    case 3: frame = position - 1 - amount * 7; break;       // jump back
-    case 4: frame = last; break;                            // to the end
-    case 5: frame = 0; break;                               // to 0
+    case 0: frame = position + 1; break;                                             // step
+    case 1: frame = position - 1; break;                                             // step back
+    case 2: frame = position + 1 + amount * 7; break;                                // jump ahead
+    case 3: frame = position - 1 - amount * 7; break;                                // jump back
+    case 4: frame = last; break;                                                     // to the end
+    case 5: frame = 0; break;                                                        // to 0
     case 6: frame = static_cast<int>(static_cast<long>(last) * amount / 31); break;  // anywhere
-    default: frame = last - amount; break;                  // near the end
+    default: frame = last - amount; break;                                           // near the end
     }
     return std::clamp(frame, 0, last);
 }
@@ -107,7 +107,8 @@ MediaRun RunMediaInput(const uint8_t* data, std::size_t size)
     media::PictureConverter converter;
     std::unique_ptr<media::PictureSource> pictures;
     try {
-        auto decoder = std::make_unique<media::VideoDecoder>(std::make_unique<media::MemoryByteSource>(data, size), "input");
+        auto decoder =
+            std::make_unique<media::VideoDecoder>(std::make_unique<media::MemoryByteSource>(data, size), "input");
         if (!decoder->HasVideo()) {
             run.rejected = true;
             return run;

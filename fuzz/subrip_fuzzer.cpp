@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     try {
         const SubtitleText microDvd = SubRipToMicroDvd(lines, FrameTiming());
-        Check(microDvd.lines.size() == std::max<size_t>(cues.size(), lines.empty() || !lines[0].starts_with(kUtf8Bom) ? 0 : 1),
+        Check(microDvd.lines.size() ==
+                  std::max<size_t>(cues.size(), lines.empty() || !lines[0].starts_with(kUtf8Bom) ? 0 : 1),
               "not a MicroDVD line a cue");
         (void)MicroDvdToSubRip(microDvd, FrameTiming());
     } catch (const Error&) {

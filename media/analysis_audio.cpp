@@ -6,7 +6,10 @@
 namespace cuemender::media {
 
 namespace {
-SoundFormat FloatSamples(int sampleRate, int channels) { return {sampleRate, channels, AV_SAMPLE_FMT_FLT}; }
+SoundFormat FloatSamples(int sampleRate, int channels)
+{
+    return {sampleRate, channels, AV_SAMPLE_FMT_FLT};
+}
 }  // namespace
 
 AnalysisAudio::AnalysisAudio(const std::string& path, int sampleRate, int channels)

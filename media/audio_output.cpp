@@ -20,7 +20,7 @@ namespace cuemender::media {
 
 namespace {
 
-constexpr int kBufferMicroseconds = 500000;     // sound decoded ahead of the sink
+constexpr int kBufferMicroseconds = 500000;      // sound decoded ahead of the sink
 constexpr int kSinkBufferMicroseconds = 100000;  // the sink's own buffer
 constexpr int kPollMilliseconds = 5;             // how often the time played is read
 const QEvent::Type kRunCall = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -76,7 +76,7 @@ public:
     QAudioDevice device;
     QAudioFormat format;
     std::atomic<PcmBuffer*> buffer{nullptr};  // lives in `thread`, filled from the playback thread
-    QAudioSink* sink = nullptr;   // lives in `thread`
+    QAudioSink* sink = nullptr;               // lives in `thread`
     QTimer* poll = nullptr;
     std::atomic<int64_t> played{0};
     std::atomic<bool> running{false};
@@ -178,8 +178,14 @@ AudioOutput::~AudioOutput()
     d->thread.wait();
 }
 
-bool AudioOutput::Available() const { return !d->device.isNull() && d->format.isValid(); }
-QAudioFormat AudioOutput::Format() const { return d->format; }
+bool AudioOutput::Available() const
+{
+    return !d->device.isNull() && d->format.isValid();
+}
+QAudioFormat AudioOutput::Format() const
+{
+    return d->format;
+}
 
 bool AudioOutput::Start()
 {
@@ -208,7 +214,13 @@ void AudioOutput::Write(const QByteArray& pcm)
         buffer->Append(pcm);
 }
 
-int64_t AudioOutput::PlayedMicroseconds() const { return d->played; }
-bool AudioOutput::Running() const { return d->running; }
+int64_t AudioOutput::PlayedMicroseconds() const
+{
+    return d->played;
+}
+bool AudioOutput::Running() const
+{
+    return d->running;
+}
 
 }  // namespace cuemender::media

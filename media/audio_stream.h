@@ -50,7 +50,7 @@ private:
     bool Decode();  // the next decoded frame into frame_; false at the end
     void Convert(const AVFrame* frame, SoundBlock& block);
     void StartResampler(const AVFrame& frame);
-    bool TakesAsIs(const AVFrame& frame) const;  // the resampler was made for the frame's sound
+    bool TakesAsIs(const AVFrame& frame) const;              // the resampler was made for the frame's sound
     void Resample(const AVFrame* frame, SoundBlock& block);  // appends; nullptr: what is held back
 
     std::string name_;

@@ -30,14 +30,10 @@ int64_t SeekTo(void* opaque, int64_t offset, int whence)
     auto* source = static_cast<ByteSource*>(opaque);
     const int64_t size = source->Size();
     switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE:
-        return size >= 0 ? size : AVERROR(ENOSYS);
-    case SEEK_SET:
-        return source->Seek(offset);
-    case SEEK_END:
-        return size >= 0 ? source->Seek(size + offset) : AVERROR(ENOSYS);
-    default:
-        return AVERROR(EINVAL);  // FFmpeg turns SEEK_CUR into SEEK_SET itself
+    case AVSEEK_SIZE: return size >= 0 ? size : AVERROR(ENOSYS);
+    case SEEK_SET: return source->Seek(offset);
+    case SEEK_END: return size >= 0 ? source->Seek(size + offset) : AVERROR(ENOSYS);
+    default: return AVERROR(EINVAL);  // FFmpeg turns SEEK_CUR into SEEK_SET itself
     }
 }
 
@@ -49,7 +45,8 @@ int MemoryByteSource::Read(uint8_t* out, int size)
         return 0;
     if (at_ >= failAfter_)
         return AVERROR(EIO);
-    const std::size_t n = std::min({static_cast<std::size_t>(std::max(size, 0)), bytes_.size() - at_, failAfter_ - at_});
+    const std::size_t n =
+        std::min({static_cast<std::size_t>(std::max(size, 0)), bytes_.size() - at_, failAfter_ - at_});
     std::memcpy(out, bytes_.data() + at_, n);
     at_ += n;
     return static_cast<int>(n);

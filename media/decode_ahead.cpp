@@ -10,7 +10,7 @@ namespace cuemender::media {
 namespace {
 // Going back, work starts once the cache would keep this share of the pictures it has room for.
 constexpr std::size_t kShareOfRoomPerStart = 8;
-}
+}  // namespace
 
 std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cache, int frame, Direction direction)
 {
@@ -48,7 +48,8 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
     const int next = high + 1;
     if (next >= count)
         return std::nullopt;
-    const int end = static_cast<size_t>(group) + 2 < keys.size() ? keys[static_cast<size_t>(group) + 2].frame - 1 : count - 1;
+    const int end =
+        static_cast<size_t>(group) + 2 < keys.size() ? keys[static_cast<size_t>(group) + 2].frame - 1 : count - 1;
     if (next > end || !cache.WouldKeep(next, shown->Bytes()))
         return std::nullopt;
     return AheadJob{next, end, next};

@@ -53,8 +53,8 @@ public:
 
     // Counters for tests and benchmarks, readable from any thread.
     struct Stats {
-        std::atomic<long> jobs{0};     // pieces of work begun
-        std::atomic<long> decoded{0};  // pictures out of the decoder for them
+        std::atomic<long> jobs{0};      // pieces of work begun
+        std::atomic<long> decoded{0};   // pictures out of the decoder for them
         std::atomic<bool> busy{false};  // planning or decoding now
         std::atomic<long> failures{0};  // pieces of work that failed
     };

@@ -6,7 +6,10 @@
 
 namespace cuemender::media {
 
-DisplayPainter::~DisplayPainter() { SetPanel(nullptr); }
+DisplayPainter::~DisplayPainter()
+{
+    SetPanel(nullptr);
+}
 
 void DisplayPainter::SetPanel(QWidget* panel)
 {

@@ -81,7 +81,8 @@ FormatPtr OpenInput(const char* path, AVIOContext* io, const std::string& shownN
 FormatPtr OpenFormat(const std::string& path, const std::string& shownName)
 {
     std::error_code error;
-    const bool empty = std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
+    const bool empty =
+        std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error;
     return OpenInput(path.c_str(), nullptr, shownName, empty);
 }
 
@@ -94,7 +95,8 @@ CodecPtr OpenDecoder(const AVStream* stream, int threads, const std::string& sho
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec == nullptr)
-        throw Error(OpenFailure(shownName, std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id)));
+        throw Error(
+            OpenFailure(shownName, std::string("no decoder for ") + avcodec_get_name(stream->codecpar->codec_id)));
     CodecPtr context(avcodec_alloc_context3(codec));
     if (!context)
         throw Error(OpenFailure(shownName, AvErrorText(AVERROR(ENOMEM))));

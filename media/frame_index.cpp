@@ -30,7 +30,10 @@ double RateIfConstant(const std::vector<int64_t>& times, double timeBase, double
     return rate;
 }
 
-bool TimedByChunks(const AVFormatContext* format) { return std::string_view(format->iformat->name) == "avi"; }
+bool TimedByChunks(const AVFormatContext* format)
+{
+    return std::string_view(format->iformat->name) == "avi";
+}
 
 // A raw MPEG-1/MPEG-2 video stream, whose timestamps FFmpeg makes up.
 bool RawMpegVideo(const AVFormatContext* format, const AVStream* stream)
@@ -107,8 +110,8 @@ int FrameIndex::FrameOfPicture(const AVFrame& picture) const
         const int64_t pos = PacketPositionOf(picture);
         if (pos < 0)
             return -1;
-        const auto run = std::upper_bound(runs_.begin(), runs_.end(), pos,
-                                          [](int64_t pos, const Run& r) { return pos < r.pos; });
+        const auto run =
+            std::upper_bound(runs_.begin(), runs_.end(), pos, [](int64_t pos, const Run& r) { return pos < r.pos; });
         time += run == runs_.begin() ? 0 : std::prev(run)->shift;
     }
     const auto it = std::lower_bound(times_.begin(), times_.end(), time);
@@ -137,8 +140,9 @@ int FrameIndex::FrameAt(double seconds) const
     } else {
         // A timestamp may be early by half a tick of its clock (milliseconds in Matroska).
         const double tick = std::min(timeBase_ / 2, frameSeconds_ / 4);
-        const auto shown = std::upper_bound(times_.begin(), times_.end(), seconds + tick,
-                                            [this](double s, int64_t t) { return s < static_cast<double>(t) * timeBase_; });
+        const auto shown = std::upper_bound(times_.begin(), times_.end(), seconds + tick, [this](double s, int64_t t) {
+            return s < static_cast<double>(t) * timeBase_;
+        });
         frame = static_cast<int>(shown - times_.begin()) - 1;
     }
     return std::clamp(frame, 0, count_ - 1);
@@ -146,20 +150,20 @@ int FrameIndex::FrameAt(double seconds) const
 
 int FrameIndex::KeyPointFor(int frame) const
 {
-    const auto it = std::upper_bound(keys_.begin(), keys_.end(), frame,
-                                     [](int f, const KeyPoint& k) { return f < k.frame; });
+    const auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), frame, [](int f, const KeyPoint& k) { return f < k.frame; });
     return it == keys_.begin() ? 0 : static_cast<int>(it - keys_.begin()) - 1;
 }
 
 FrameIndex::Builder::Builder(const AVFormatContext* format, const AVStream* stream)
 {
-    index_.numbering_ = TimedByChunks(format)                 ? Numbering::ChunkSlots
+    index_.numbering_ = TimedByChunks(format)          ? Numbering::ChunkSlots
                         : RawMpegVideo(format, stream) ? Numbering::PictureTypes
                                                        : Numbering::PresentationOrder;
     index_.delay_ = stream->codecpar->video_delay;
     index_.timeBase_ = av_q2d(stream->time_base);
-    const AVRational rate = av_guess_frame_rate(const_cast<AVFormatContext*>(format),
-                                                const_cast<AVStream*>(stream), nullptr);
+    const AVRational rate =
+        av_guess_frame_rate(const_cast<AVFormatContext*>(format), const_cast<AVStream*>(stream), nullptr);
     guessedFrameSeconds_ = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.04;
     guessedRate_ = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
     if (index_.timeBase_ > 0)
@@ -268,7 +272,8 @@ void FrameIndex::Builder::FinishPresentationOrder()
     runStarts_.push_back(t.size());
     // Each run in presentation order, then each run after the one before it.
     for (size_t r = 0; r + 1 < runStarts_.size(); ++r)
-        std::sort(t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]), t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]));
+        std::sort(t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r]),
+                  t.begin() + static_cast<std::ptrdiff_t>(runStarts_[r + 1]));
     if (!x.runs_.empty()) {
         const int64_t step = std::max<int64_t>(CommonStep(t), 1);
         for (size_t r = 1; r + 1 < runStarts_.size(); ++r) {

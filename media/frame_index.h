@@ -68,9 +68,9 @@ private:
     friend class Builder;
     Numbering numbering_ = Numbering::PresentationOrder;
     int count_ = 0;
-    int delay_ = 0;                // ChunkSlots: pictures the decoder holds back
-    int64_t firstDts_ = 0;         // ChunkSlots: timestamp of slot 0
-    std::vector<int64_t> times_;   // PresentationOrder: timestamp of each frame, ascending
+    int delay_ = 0;               // ChunkSlots: pictures the decoder holds back
+    int64_t firstDts_ = 0;        // ChunkSlots: timestamp of slot 0
+    std::vector<int64_t> times_;  // PresentationOrder: timestamp of each frame, ascending
     // PresentationOrder with the timestamps starting again midway: where each run after the first
     // begins in the file, and what is added to its timestamps to put it after the run before.
     struct Run {
@@ -101,8 +101,8 @@ private:
     int64_t lastDts_ = AV_NOPTS_VALUE;
     int missingTimes_ = 0;
     int64_t maxKnownBefore_ = AV_NOPTS_VALUE;  // highest timestamp of this run so far in decode order
-    int64_t restartDrop_ = 0;  // a fall of the timestamps further than this starts a new run
-    std::vector<size_t> runStarts_;  // where each run's timestamps begin in times_
+    int64_t restartDrop_ = 0;                  // a fall of the timestamps further than this starts a new run
+    std::vector<size_t> runStarts_;            // where each run's timestamps begin in times_
     struct PendingKey {
         int64_t time;  // presentation timestamp, or the highest one before it when it has none
         bool exact;

@@ -97,8 +97,8 @@ private:
     bool running_ = false;
     bool ended_ = false;
     bool fromStart_ = false;
-    int floor_ = 0;   // frames before it need pictures from before the key point
-    int last_ = -1;   // last frame given a picture in this run
+    int floor_ = 0;  // frames before it need pictures from before the key point
+    int last_ = -1;  // last frame given a picture in this run
     PicturePtr lastPicture_;
     std::vector<FramePtr> unknown_;  // pictures the index could not place yet
     bool streaming_ = false;         // decoding on for a frame after the last one
@@ -109,7 +109,7 @@ private:
     int passedKey_ = 0;              // this key point instead
     int target_ = -1;
     PicturePtr found_;
-    int skippedBelow_ = 0;            // frames of the run before it may have been skipped
+    int skippedBelow_ = 0;          // frames of the run before it may have been skipped
     std::size_t pictureBytes_ = 0;  // the size of the last picture decoded
 };
 

@@ -30,14 +30,17 @@ namespace {
 
 constexpr double kSoundOnlyFramesPerSecond = 25.0;
 
-[[noreturn]] void NoDevice() { throw Error("No MCI device open"); }
+[[noreturn]] void NoDevice()
+{
+    throw Error("No MCI device open");
+}
 
 }  // namespace
 
 // What an Open has opened.
 struct OpenMedia {
-    std::string path;       // for FFmpeg
-    std::string shownName;  // for messages
+    std::string path;                         // for FFmpeg
+    std::string shownName;                    // for messages
     std::unique_ptr<PictureSource> pictures;  // null without picture
     std::unique_ptr<DecodeAhead> ahead;       // null without picture, or when switched off
     bool hasAudio = false;
@@ -58,7 +61,8 @@ struct OpenMedia {
 
 class MediaPlayerImpl {
 public:
-    explicit MediaPlayerImpl(MediaPlayer* owner) : q(owner), news([this](const PlaybackNews::Item& item) { Take(item); })
+    explicit MediaPlayerImpl(MediaPlayer* owner)
+        : q(owner), news([this](const PlaybackNews::Item& item) { Take(item); })
     {
         painter.SetOverlay([this](QPainter& p, const QRect& rect) {
             if (overlay && media)
@@ -136,7 +140,8 @@ public:
 
     void QueueNotify()
     {
-        QMetaObject::invokeMethod(q, [this] { Deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q, [this] { Deliver(); }, Qt::QueuedConnection);
     }
 
     void Deliver()
@@ -306,8 +311,9 @@ public:
             cache.SetFocus(0);
             first = m->pictures->First();
         } catch (const Error&) {
-            throw Error(OpenFailure(m->shownName, read.sizeKnown ? "no picture can be decoded"
-                                                                 : "no picture can be decoded: its size is missing or not supported"));
+            throw Error(OpenFailure(
+                m->shownName, read.sizeKnown ? "no picture can be decoded"
+                                             : "no picture can be decoded: its size is missing or not supported"));
         }
         naturalSize = first->NaturalSize();
         painter.SetPicture(first);
@@ -354,8 +360,14 @@ MediaPlayer::MediaPlayer(QObject* parent) : QObject(parent), d(std::make_unique<
 
 MediaPlayer::~MediaPlayer() = default;
 
-QString MediaPlayer::FileName() const { return d->fileName; }
-void MediaPlayer::SetFileName(const QString& path) { d->fileName = path; }
+QString MediaPlayer::FileName() const
+{
+    return d->fileName;
+}
+void MediaPlayer::SetFileName(const QString& path)
+{
+    d->fileName = path;
+}
 
 void MediaPlayer::Open()
 {
@@ -453,12 +465,30 @@ void MediaPlayer::Previous()
     d->Show(0);
 }
 
-int32_t MediaPlayer::Frames() const { return d->frames; }
-void MediaPlayer::SetFrames(int32_t n) { d->frames = n; }
-bool MediaPlayer::Notify() const { return d->notify; }
-void MediaPlayer::SetNotify(bool on) { d->notify = on; }
-bool MediaPlayer::AutoRewind() const { return d->autoRewind; }
-void MediaPlayer::SetAutoRewind(bool on) { d->autoRewind = on; }
+int32_t MediaPlayer::Frames() const
+{
+    return d->frames;
+}
+void MediaPlayer::SetFrames(int32_t n)
+{
+    d->frames = n;
+}
+bool MediaPlayer::Notify() const
+{
+    return d->notify;
+}
+void MediaPlayer::SetNotify(bool on)
+{
+    d->notify = on;
+}
+bool MediaPlayer::AutoRewind() const
+{
+    return d->autoRewind;
+}
+void MediaPlayer::SetAutoRewind(bool on)
+{
+    d->autoRewind = on;
+}
 
 int32_t MediaPlayer::Length() const
 {
@@ -466,7 +496,10 @@ int32_t MediaPlayer::Length() const
     return d->media->length;
 }
 
-int32_t MediaPlayer::Position() const { return d->media ? d->position : 0; }
+int32_t MediaPlayer::Position() const
+{
+    return d->media ? d->position : 0;
+}
 
 MediaMode MediaPlayer::Mode() const
 {
@@ -475,9 +508,18 @@ MediaMode MediaPlayer::Mode() const
     return d->playback ? MediaMode::Playing : MediaMode::Stopped;
 }
 
-QWidget* MediaPlayer::Display() const { return d->painter.Panel(); }
-void MediaPlayer::SetDisplay(QWidget* panel) { d->painter.SetPanel(panel); }
-QRect MediaPlayer::DisplayRect() const { return d->displayRect; }
+QWidget* MediaPlayer::Display() const
+{
+    return d->painter.Panel();
+}
+void MediaPlayer::SetDisplay(QWidget* panel)
+{
+    d->painter.SetPanel(panel);
+}
+QRect MediaPlayer::DisplayRect() const
+{
+    return d->displayRect;
+}
 
 void MediaPlayer::SetDisplayRect(const QRect& r)
 {
@@ -487,11 +529,20 @@ void MediaPlayer::SetDisplayRect(const QRect& r)
     d->painter.SetRect(r);
 }
 
-bool MediaPlayer::HasPicture() const { return d->HasPicture(); }
+bool MediaPlayer::HasPicture() const
+{
+    return d->HasPicture();
+}
 
-QSize MediaPlayer::NaturalSize() const { return d->HasPicture() ? d->naturalSize : QSize(); }
+QSize MediaPlayer::NaturalSize() const
+{
+    return d->HasPicture() ? d->naturalSize : QSize();
+}
 
-double MediaPlayer::FrameRate() const { return d->HasPicture() ? d->media->pictures->Index().ConstantRate() : 0.0; }
+double MediaPlayer::FrameRate() const
+{
+    return d->HasPicture() ? d->media->pictures->Index().ConstantRate() : 0.0;
+}
 
 double MediaPlayer::FrameTime(int32_t frame) const
 {
@@ -534,7 +585,10 @@ void MediaPlayer::SetOverlay(Overlay overlay)
     d->painter.Update();
 }
 
-void MediaPlayer::UpdateDisplay() { d->painter.Update(); }
+void MediaPlayer::UpdateDisplay()
+{
+    d->painter.Update();
+}
 
 QImage MediaPlayer::CurrentPicture() const
 {
@@ -550,10 +604,19 @@ void MediaPlayer::SetDecodeAhead(bool on)
     d->decodeAhead = on;
     d->UpdateAhead();
 }
-bool MediaPlayer::DecodeAhead() const { return d->decodeAhead; }
+bool MediaPlayer::DecodeAhead() const
+{
+    return d->decodeAhead;
+}
 
-void MediaPlayer::SetCacheBudget(std::size_t bytes) { d->cache.SetBudget(bytes); }
-std::size_t MediaPlayer::CacheBudget() const { return d->cache.Budget(); }
+void MediaPlayer::SetCacheBudget(std::size_t bytes)
+{
+    d->cache.SetBudget(bytes);
+}
+std::size_t MediaPlayer::CacheBudget() const
+{
+    return d->cache.Budget();
+}
 
 MediaPlayer::Stats MediaPlayer::MediaStats() const
 {

@@ -61,7 +61,7 @@ public:
     // the pictures; otherwise the system clock does, silently), and returns at once. Its
     // notification comes at the end (Position == Length) or when Stop or another command ends it.
     void Play();
-    void Stop();  // halts playback within a frame's time; Position is the frame it stopped on
+    void Stop();      // halts playback within a frame's time; Position is the frame it stopped on
     void Step();      // Frames forward (AutoRewind at the end first returns to 0)
     void Back();      // Frames backwards, not below 0
     void Previous();  // to frame 0
@@ -82,7 +82,7 @@ public:
     QRect DisplayRect() const;        // natural size at (0,0) right after Open
     void SetDisplayRect(const QRect& r);
 
-    QSize NaturalSize() const;     // the picture's own size; empty without a picture
+    QSize NaturalSize() const;  // the picture's own size; empty without a picture
     // Frames per second when every frame of the open video lasts the same, else 0 (0 when
     // nothing is open, and for a file without picture).
     double FrameRate() const;
@@ -105,8 +105,8 @@ public:
     void SetOverlay(Overlay overlay);
     void UpdateDisplay();  // paints again when the event loop next paints (the overlay changed)
 
-    bool HasPicture() const;       // the open file has a video stream
-    QImage CurrentPicture() const; // the picture shown now (natural size), null when none
+    bool HasPicture() const;        // the open file has a video stream
+    QImage CurrentPicture() const;  // the picture shown now (natural size), null when none
 
     // Runs on the UI thread from the event loop after a command that carried a request.
     std::function<void()> OnNotify;

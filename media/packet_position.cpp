@@ -13,7 +13,10 @@ namespace cuemender::media {
 
 #ifdef AV_CODEC_FLAG_COPY_OPAQUE
 
-void CarryPacketPositions(AVCodecContext* codec) { codec->flags |= AV_CODEC_FLAG_COPY_OPAQUE; }
+void CarryPacketPositions(AVCodecContext* codec)
+{
+    codec->flags |= AV_CODEC_FLAG_COPY_OPAQUE;
+}
 
 void MarkPacketPosition(AVPacket& packet)
 {
@@ -39,7 +42,10 @@ void CarryPacketPositions(AVCodecContext*) {}
 
 void MarkPacketPosition(AVPacket&) {}
 
-int64_t PacketPositionOf(const AVFrame& picture) { return picture.pkt_pos; }
+int64_t PacketPositionOf(const AVFrame& picture)
+{
+    return picture.pkt_pos;
+}
 
 #endif
 

@@ -40,9 +40,9 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
     const int w = size.width(), h = size.height();
     if (w != source->width || h != source->height) {
         const bool halfOrLess = w * 2 <= source->width || h * 2 <= source->height;
-        scaler_.reset(sws_getCachedContext(scaler_.release(), source->width, source->height, static_cast<AVPixelFormat>(source->format),
-                                       w, h, AV_PIX_FMT_YUV420P, halfOrLess ? SWS_AREA : SWS_BILINEAR, nullptr,
-                                       nullptr, nullptr));
+        scaler_.reset(sws_getCachedContext(scaler_.release(), source->width, source->height,
+                                           static_cast<AVPixelFormat>(source->format), w, h, AV_PIX_FMT_YUV420P,
+                                           halfOrLess ? SWS_AREA : SWS_BILINEAR, nullptr, nullptr, nullptr));
         if (!scaler_)
             return {};
         if (!scaled_ || scaled_->width != w || scaled_->height != h) {
@@ -60,8 +60,8 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
         sws_scale(scaler_.get(), source->data, source->linesize, 0, source->height, scaled_->data, scaled_->linesize);
         source = scaled_.get();
     }
-    converter_.reset(sws_getCachedContext(converter_.release(), w, h, static_cast<AVPixelFormat>(source->format), w,
-                                          h, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
+    converter_.reset(sws_getCachedContext(converter_.release(), w, h, static_cast<AVPixelFormat>(source->format), w, h,
+                                          AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!converter_)
         return {};
     // swscale's vector code writes whole blocks of pixels, past the end of a line whose width is
@@ -73,7 +73,8 @@ QImage PictureConverter::Convert(const Picture& picture, QSize size)
     uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     sws_scale(converter_.get(), source->data, source->linesize, 0, h, planes, strides);
-    return QImage(pixels, w, h, stride, QImage::Format_RGB32, [](void* p) { av_free(p); }, pixels);
+    return QImage(
+        pixels, w, h, stride, QImage::Format_RGB32, [](void* p) { av_free(p); }, pixels);
 }
 
 }  // namespace cuemender::media

@@ -30,7 +30,10 @@ constexpr std::size_t kWarmBytes = std::size_t{16} << 20;
 constexpr std::size_t kAlign = 64;
 constexpr std::size_t kTail = 16 + kAlign - 1;
 
-std::size_t RoundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+std::size_t RoundUp(std::size_t n, std::size_t to)
+{
+    return (n + to - 1) / to * to;
+}
 
 }  // namespace
 

@@ -37,8 +37,8 @@ private:
     AVBufferRef* Take(std::size_t bytes);
 
     std::mutex mutex_;
-    AVBufferPool* pool_ = nullptr;   // small blocks of blockBytes_ each
-    SlabBlocks* slabs_ = nullptr;    // large ones; owned by the pool and every block out
+    AVBufferPool* pool_ = nullptr;  // small blocks of blockBytes_ each
+    SlabBlocks* slabs_ = nullptr;   // large ones; owned by the pool and every block out
     std::size_t blockBytes_ = 0;
 };
 

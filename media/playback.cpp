@@ -10,7 +10,7 @@
 namespace cuemender::media {
 
 namespace {
-constexpr int kBlocksPerFeed = 8;         // blocks of sound handed to the output at a time
+constexpr int kBlocksPerFeed = 8;        // blocks of sound handed to the output at a time
 constexpr int64_t kLongestSleep = 5000;  // microseconds between two looks at the clock
 }  // namespace
 
@@ -23,7 +23,10 @@ Playback::Playback(Setup setup) : s_(std::move(setup)), shown_(s_.from)
     thread_ = std::thread([this] { Run(); });
 }
 
-Playback::~Playback() { Halt(); }
+Playback::~Playback()
+{
+    Halt();
+}
 
 void Playback::Halt()
 {

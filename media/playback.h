@@ -23,8 +23,8 @@ public:
     struct Setup {
         PictureSource* pictures = nullptr;  // null for a file without picture
         std::function<void(int)> focus;     // the frame playback is about to show
-        int from = 0;                   // the frame on screen when playback starts
-        int length = 0;                 // playback ends at this position
+        int from = 0;                       // the frame on screen when playback starts
+        int length = 0;                     // playback ends at this position
         std::function<double(int)> secondsOfFrame;
         std::unique_ptr<AudioSource> audio;  // null: silent
         AudioOutput* output = nullptr;

@@ -6,9 +6,9 @@
 namespace cuemender::media {
 
 namespace {
-constexpr int64_t kStallMicroseconds = 500000;   // sound stuck this long counts as gone
-constexpr int64_t kStartMicroseconds = 3000000;  // a sound device may take this long to start
-constexpr int64_t kFillMicroseconds = 50000;     // the system clock's share between two reports
+constexpr int64_t kStallMicroseconds = 500000;     // sound stuck this long counts as gone
+constexpr int64_t kStartMicroseconds = 3000000;    // a sound device may take this long to start
+constexpr int64_t kFillMicroseconds = 50000;       // the system clock's share between two reports
 constexpr int64_t kSettledMicroseconds = 1000000;  // standstills before this are a device starting
 }  // namespace
 

@@ -35,11 +35,11 @@ private:
 
     std::function<int64_t()> audio_;
     QElapsedTimer system_;
-    int64_t offset_ = 0;         // added to the system clock once the sound has gone
-    int64_t lastAudio_ = -1;     // last sound time read
-    int64_t lastAudioAt_ = 0;    // system time when it last changed
-    int64_t last_ = 0;           // last time given
-    int64_t movedAt_ = -1;       // system time of the last reading that found the clock moved
+    int64_t offset_ = 0;       // added to the system clock once the sound has gone
+    int64_t lastAudio_ = -1;   // last sound time read
+    int64_t lastAudioAt_ = 0;  // system time when it last changed
+    int64_t last_ = 0;         // last time given
+    int64_t movedAt_ = -1;     // system time of the last reading that found the clock moved
     int64_t longestStill_ = 0;
 };
 

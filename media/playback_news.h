@@ -22,10 +22,10 @@ public:
     struct Item {
         enum class Kind { Shown, Ended, Failed };
         Kind kind = Kind::Shown;
-        int generation = 0;  // which playback it comes from
-        int frame = 0;       // Shown
-        PicturePtr picture;  // Shown
-        std::string message; // Failed
+        int generation = 0;   // which playback it comes from
+        int frame = 0;        // Shown
+        PicturePtr picture;   // Shown
+        std::string message;  // Failed
     };
 
     // `deliver` runs in this object's thread, from the event loop, for each item in order.

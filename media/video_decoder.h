@@ -95,8 +95,8 @@ private:
     bool byteSeekFallback_ = true;  // a byte seek is worth trying when timestamp seeks fail
     bool seeksFail_ = false;        // no seek has worked: every run starts at the beginning
     bool matroska_ = false;
-    bool inputLost_ = false;        // opening the input again failed
-    int64_t skipBefore_ = -1;       // after a seek: byte position of the key frame's packet
+    bool inputLost_ = false;     // opening the input again failed
+    int64_t skipBefore_ = -1;    // after a seek: byte position of the key frame's packet
     bool timedPackets_ = false;  // every packet carries its presentation time
     double unreferencedBefore_ = -std::numeric_limits<double>::infinity();
     double latestPacket_ = -std::numeric_limits<double>::infinity();  // while skipping

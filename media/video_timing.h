@@ -11,8 +11,8 @@
 namespace cuemender {
 
 struct VideoTiming {
-    double frameRate = 0;  // frames per second when every frame lasts the same, else 0
-    double origin = 0;     // when frame 0 is shown on the file's own clock (the clock of its sound)
+    double frameRate = 0;            // frames per second when every frame lasts the same, else 0
+    double origin = 0;               // when frame 0 is shown on the file's own clock (the clock of its sound)
     std::vector<double> frameTimes;  // when each frame is shown, in seconds after frame 0
     double end = 0;                  // when the last frame ends, in seconds after frame 0
 

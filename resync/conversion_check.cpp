@@ -67,8 +67,7 @@ std::string DescribeBrokenLine(const BrokenLine& broken)
     const std::string frames = "({" + std::to_string(broken.start) + "}{" + std::to_string(broken.end) + "})";
     switch (broken.kind) {
     case BrokenLine::Kind::OutOfRange:
-        return line + " would get a frame past the range of frame numbers " + frames +
-               ": check both points.";
+        return line + " would get a frame past the range of frame numbers " + frames + ": check both points.";
     case BrokenLine::Kind::Reversed:
         return line + " would end before it starts " + frames +
                ": the points are in reverse order (the later line is at the earlier frame).";

@@ -21,7 +21,7 @@ struct BrokenLine {
         Negative,    // a frame of 0 or more would become negative
     };
     Kind kind;
-    int32_t line;  // 0-based index
+    int32_t line;   // 0-based index
     int64_t start;  // the new frames, unwrapped
     int64_t end;
 };

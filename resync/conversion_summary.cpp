@@ -71,8 +71,8 @@ std::optional<int32_t> LowestMappedFrame(std::span<const std::string> lines, con
             continue;
         try {
             const SubtitleLineParts parts = SplitSubtitleLine(lines[i]);
-            const int32_t frame = std::min(MapFrame(map, ParseFrameNumber(parts.start)),
-                                           MapFrame(map, ParseFrameNumber(parts.end)));
+            const int32_t frame =
+                std::min(MapFrame(map, ParseFrameNumber(parts.start)), MapFrame(map, ParseFrameNumber(parts.end)));
             lowest = lowest ? std::min(*lowest, frame) : frame;
         } catch (const Error&) {
             // A line the conversion will name in its own message.

@@ -22,8 +22,7 @@ struct ConversionPoints {
 
 // `videoRate`: the video's frames per second, 0 when unknown (the offset is then given in
 // frames). `lowestFrame`: the lowest frame a line would get (LowestMappedFrame), if known.
-std::string DescribeConversion(const ConversionPoints& points, double videoRate,
-                               std::optional<int32_t> lowestFrame);
+std::string DescribeConversion(const ConversionPoints& points, double videoRate, std::optional<int32_t> lowestFrame);
 
 // The lowest start or end frame of the MicroDVD lines once mapped; nullopt when no line has
 // frames that can be read (the frame-rate line and empty lines are skipped).

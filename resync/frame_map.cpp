@@ -60,8 +60,7 @@ bool Wraps(int64_t difference)
 
 FrameMap MakeFrameMap(int32_t W1, int32_t W2, int32_t S1, int32_t S2)
 {
-    const long double K = Divide(static_cast<long double>(WrapSub(W1, W2)),
-                                 static_cast<long double>(WrapSub(S1, S2)));
+    const long double K = Divide(static_cast<long double>(WrapSub(W1, W2)), static_cast<long double>(WrapSub(S1, S2)));
     const long double P = static_cast<long double>(S1) * K;
     const long double D = static_cast<long double>(W1) - P;
     const long double Q = Divide(D, K);

@@ -10,8 +10,7 @@
 
 namespace cuemender {
 
-std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map,
-                                              double videoRate)
+std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map, double videoRate)
 {
     std::vector<std::string> converted;
     converted.reserve(lines.size());
@@ -51,8 +50,8 @@ long double SubRipPointPosition(std::span<const SubRipCue> cues, const FrameTimi
     return timing.Position(static_cast<double>(start) / 1000.0);
 }
 
-std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
-                                                int32_t S1, int32_t S2, double videoRate, PointLines lines)
+std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2, int32_t S1,
+                                                int32_t S2, double videoRate, PointLines lines)
 {
     // Points that define no map are reported as for any subtitle.
     const FrameMap frames = MakeFrameMap(W1, W2, S1, S2);

@@ -40,7 +40,7 @@ long double SubRipPointPosition(std::span<const SubRipCue> cues, const FrameTimi
 // point's cue starts exactly at its video frame's start (SubRipPointPosition). W1, W2: the video
 // frames of the first and last point; S1, S2: their subtitle frames. Throws as MakeFrameMap and
 // the format's conversion, before anything is done.
-std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2,
-                                                int32_t S1, int32_t S2, double videoRate, PointLines lines = {});
+std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2, int32_t S1,
+                                                int32_t S2, double videoRate, PointLines lines = {});
 
 }  // namespace cuemender

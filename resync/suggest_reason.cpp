@@ -5,7 +5,8 @@ namespace cuemender {
 
 std::string SuggestUnavailableReason(const SuggestNeeds& needs)
 {
-    const std::string how = " The points are found by matching the subtitle's lines to the speech in the video's sound.";
+    const std::string how =
+        " The points are found by matching the subtitle's lines to the speech in the video's sound.";
     if (!needs.subtitle && !needs.video)
         return "Open a subtitle (Ctrl+O) and a video (Ctrl+Shift+O) first." + how;
     if (!needs.subtitle)

@@ -42,17 +42,16 @@ double LineShare(std::span<const TimedLine> lines, const TimeMap& map, size_t fr
 }  // namespace
 
 CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to)
+                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to)
 {
     const TimeMap& known = before ? *before : *after;
     const auto frames = static_cast<int64_t>(frameEvidence.size());
     auto frameAt = [&](double time) {
         return std::clamp<int64_t>(std::llround((time - known.start) * known.rate), 0, frames);
     };
-    const double average = frameEvidence.empty()
-                               ? 0.0
-                               : std::accumulate(frameEvidence.begin(), frameEvidence.end(), 0.0) /
-                                     static_cast<double>(frameEvidence.size());
+    const double average = frameEvidence.empty() ? 0.0
+                                                 : std::accumulate(frameEvidence.begin(), frameEvidence.end(), 0.0) /
+                                                       static_cast<double>(frameEvidence.size());
     // One share for both maps, so that where both lay a pause the two predict exactly the same.
     const double share = LineShare(lines, known, frameEvidence.size());
     const std::vector<double> firstSums =

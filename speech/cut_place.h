@@ -25,6 +25,6 @@ struct CutPlace {
 // frame 0 at `before.start`. Without `after` (its side of the cut left no map), the cut is where
 // the speech stops following `before`; without `before`, where it starts following `after`.
 CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to);
+                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to);
 
 }  // namespace cuemender

@@ -13,7 +13,10 @@ namespace cuemender {
 
 namespace {
 
-bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
+bool Debugging()
+{
+    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
+}
 
 constexpr double kOneSidedShare = 0.4;  // of that side's lines agreeing, when the other has no map
 constexpr double kLeastMove = 2;        // seconds between the two maps
@@ -22,9 +25,9 @@ constexpr double kBodyWeight = 0.25;    // of the speech under a line, against i
 // A line of the wrong side may agree by chance, so the lines place the cut only roughly: every
 // split scoring within this of the best is as likely, and the frames decide between them.
 constexpr double kSplitSlack = 0.5;
-constexpr double kSameMove = 1;         // seconds: pairs of maps that tell the same cut
-constexpr double kPairSlack = 2;        // of the score, for such pairs to count
-constexpr double kPlaceMargin = 1;      // seconds searched for the cut around what the lines say
+constexpr double kSameMove = 1;     // seconds: pairs of maps that tell the same cut
+constexpr double kPairSlack = 2;    // of the score, for such pairs to count
+constexpr double kPlaceMargin = 1;  // seconds searched for the cut around what the lines say
 
 // How well each line fits `map`: whether its speech starts where the map puts its start (what
 // chance rarely gives), and a little for how much more speech than the sound's average it lies on.
@@ -168,8 +171,9 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
     }
     std::optional<CutGuess> best;
     if (!candidates.empty()) {
-        const Candidate& top = *std::max_element(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a.split.score < b.split.score; });
+        const Candidate& top =
+            *std::max_element(candidates.begin(), candidates.end(),
+                              [](const Candidate& a, const Candidate& b) { return a.split.score < b.split.score; });
         // Maps a few milliseconds apart are the same map, but one agreeing line more or less moves
         // their splits: the frames decide over everything such pairs leave open.
         double from = top.split.from;
@@ -192,9 +196,11 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
                      static_cast<double>(AgreementOf(head, search, map).agreeing) -
                      static_cast<double>(AgreementOf(tail, search, map).agreeing);
         if (Debugging())
-            std::fprintf(stderr, "cut: first %.3f second %.3f split %.2f (%zu|%zu) from %.2f to %.2f: %.2f-%.2f, "
-                         "gain %.0f lines\n", top.first->Time(0), top.second->Time(0), top.split.time,
-                         top.split.before, top.split.after, from, to, place.from, place.to, best->gain);
+            std::fprintf(stderr,
+                         "cut: first %.3f second %.3f split %.2f (%zu|%zu) from %.2f to %.2f: %.2f-%.2f, "
+                         "gain %.0f lines\n",
+                         top.first->Time(0), top.second->Time(0), top.split.time, top.split.before, top.split.after,
+                         from, to, place.from, place.to, best->gain);
     }
     if (best || !turn)
         return best;
@@ -203,12 +209,10 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
     if (AgreementOf(turn->Following(lines), search, map).Share() < kOneSidedShare)
         return std::nullopt;
     // One side only follows a map: the cut is where it stops following it (or starts to).
-    const CutPlace place =
-        turn->followsBefore
-            ? PlaceCut(lines, frameEvidence, map, std::nullopt, From(lines, map, turn->at),
-                       map.Time(lines[turn->at].start))
-            : PlaceCut(lines, frameEvidence, std::nullopt, map, map.Time(lines[turn->at - 1].end),
-                       To(lines, map, turn->at));
+    const CutPlace place = turn->followsBefore ? PlaceCut(lines, frameEvidence, map, std::nullopt,
+                                                          From(lines, map, turn->at), map.Time(lines[turn->at].start))
+                                               : PlaceCut(lines, frameEvidence, std::nullopt, map,
+                                                          map.Time(lines[turn->at - 1].end), To(lines, map, turn->at));
     return CutGuess{place.from, place.to, std::nullopt, turn->followsBefore};
 }
 

@@ -12,7 +12,10 @@ namespace cuemender {
 
 namespace {
 
-bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
+bool Debugging()
+{
+    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
+}
 
 constexpr double kOtherAtMost = 2;       // agreement of the other side with the single map, above chance
 constexpr size_t kFewestForBodies = 40;  // lines of a side below which their starts place them
@@ -33,8 +36,7 @@ std::vector<float> EvidenceLeftBy(std::span<const float> frameEvidence, const Ti
     const auto known = turn.followsBefore ? std::pair{rest.begin(), rest.begin() + edgeFrame}
                                           : std::pair{rest.begin() + edgeFrame, rest.end()};
     const auto left = static_cast<double>(rest.size()) - static_cast<double>(known.second - known.first);
-    const double sum =
-        std::accumulate(rest.begin(), rest.end(), 0.0) - std::accumulate(known.first, known.second, 0.0);
+    const double sum = std::accumulate(rest.begin(), rest.end(), 0.0) - std::accumulate(known.first, known.second, 0.0);
     std::fill(known.first, known.second, left > 0 ? static_cast<float>(sum / left) : 0.0f);
     return rest;
 }
@@ -99,8 +101,8 @@ std::optional<Turn> FindTurn(std::span<const TimedLine> lines, const OnsetSearch
         const bool followsBefore = hitsBefore / static_cast<double>(at) > hitsAfter / static_cast<double>(n - at);
         if ((followsBefore ? at : n - at) < kCutFewestFollowing)
             continue;
-        const double gain = logLikelihood(hitsBefore, static_cast<double>(at)) +
-                            logLikelihood(hitsAfter, static_cast<double>(n - at));
+        const double gain =
+            logLikelihood(hitsBefore, static_cast<double>(at)) + logLikelihood(hitsAfter, static_cast<double>(n - at));
         if (!best || gain > bestGain) {
             best = Turn{at, followsBefore};
             bestGain = gain;
@@ -136,7 +138,7 @@ TimeMap MapOfTheOtherSide(std::span<const TimedLine> lines, std::span<const floa
         const double videoEnd = map.start + static_cast<double>(frameEvidence.size()) / map.rate;
         const TimeMap onStarts = RefineOnRises(other, search,
                                                turn.followsBefore ? FitOnStarts(other, search, map, edge, videoEnd)
-                                                                   : FitOnStarts(other, search, map, map.start, edge));
+                                                                  : FitOnStarts(other, search, map, map.start, edge));
         if (Debugging())
             std::fprintf(stderr, "on starts: %.3f agreeing %zu (fitted %zu)\n", onStarts.Time(0),
                          AgreementOf(other, search, onStarts).agreeing, AgreementOf(other, search, fitted).agreeing);
@@ -144,8 +146,8 @@ TimeMap MapOfTheOtherSide(std::span<const TimedLine> lines, std::span<const floa
             fitted = onStarts;
     }
     if (Debugging())
-        std::fprintf(stderr, "turn at line %zu (%s follows): other side's map %.3f, strength there %.1f\n",
-                     turn.at, turn.followsBefore ? "before" : "after", fitted.Time(0),
+        std::fprintf(stderr, "turn at line %zu (%s follows): other side's map %.3f, strength there %.1f\n", turn.at,
+                     turn.followsBefore ? "before" : "after", fitted.Time(0),
                      AgreementOf(other, search, fitted).Strength());
     return fitted;
 }

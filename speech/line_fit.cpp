@@ -15,14 +15,16 @@ namespace cuemender {
 
 namespace {
 
-
 // Scales tried around the best ratio: ten steps either way, each level a tenth of the one before,
 // down to steps that move the far end of the subtitle by less than a frame.
 constexpr double kFirstRefineStep = 4e-4;
 constexpr int kRefineSteps = 10;
 constexpr double kLargestScale = 1.25 * (1 + 2 * kFirstRefineStep * kRefineSteps);
 
-int64_t Round(double value) { return static_cast<int64_t>(std::llround(value)); }
+int64_t Round(double value)
+{
+    return static_cast<int64_t>(std::llround(value));
+}
 
 struct FftwFree {
     void operator()(void* p) const { fftw_free(p); }
@@ -72,8 +74,7 @@ public:
             first = std::min(first, line.start);
             last = std::max(last, line.end);
         }
-        const auto longest = static_cast<int64_t>(
-            std::ceil((static_cast<double>(last) - first) * kLargestScale)) + 4;
+        const auto longest = static_cast<int64_t>(std::ceil((static_cast<double>(last) - first) * kLargestScale)) + 4;
         size_ = 1;
         while (size_ < static_cast<size_t>(speechFrames_ + longest))
             size_ *= 2;
@@ -83,10 +84,8 @@ public:
         speechSpectrum_ = Allocate<fftw_complex>(bins_);
         {
             const std::lock_guard guard(PlannerLock());
-            forward_.reset(fftw_plan_dft_r2c_1d(static_cast<int>(size_), real_.get(), spectrum_.get(),
-                                                FFTW_ESTIMATE));
-            backward_.reset(fftw_plan_dft_c2r_1d(static_cast<int>(size_), spectrum_.get(), real_.get(),
-                                                 FFTW_ESTIMATE));
+            forward_.reset(fftw_plan_dft_r2c_1d(static_cast<int>(size_), real_.get(), spectrum_.get(), FFTW_ESTIMATE));
+            backward_.reset(fftw_plan_dft_c2r_1d(static_cast<int>(size_), spectrum_.get(), real_.get(), FFTW_ESTIMATE));
         }
         if (!forward_ || !backward_)
             throw std::bad_alloc();

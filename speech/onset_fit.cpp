@@ -19,21 +19,21 @@ constexpr size_t kFewestPairs = 8;
 // lead taken grows from none to the usual one.
 constexpr double kExactScatter = 0.1;
 constexpr double kHumanScatter = 0.16;
-constexpr double kUsualLead = 0.1;      // seconds a person sets a line's start before its speech
-constexpr double kWithinScatters = 2;   // a line agrees within this many standard deviations
-constexpr double kMostWithin = 0.5;     // seconds
-constexpr double kRateTolerance = 3e-4;      // relative, of a scale to a common frame-rate change
+constexpr double kUsualLead = 0.1;       // seconds a person sets a line's start before its speech
+constexpr double kWithinScatters = 2;    // a line agrees within this many standard deviations
+constexpr double kMostWithin = 0.5;      // seconds
+constexpr double kRateTolerance = 3e-4;  // relative, of a scale to a common frame-rate change
 constexpr double kMostRateTolerance = 4.5e-4;
 constexpr double kSlopeErrors = 3;
-constexpr double kLeastRise = 0.15;     // of the evidence, for a rise to count
-constexpr double kFirstReach = 1.0;     // seconds searched around a line's mapped start
+constexpr double kLeastRise = 0.15;  // of the evidence, for a rise to count
+constexpr double kFirstReach = 1.0;  // seconds searched around a line's mapped start
 constexpr double kChanceReach = 1.0;
 // Moves of the map that show what chance gives; far from the true map and from each other, and
 // not multiples of each other.
 constexpr double kDecoys[] = {-13.7, -9.1, -5.3, -2.9, 3.1, 5.9, 8.3, 12.7};
 // More of them for the coverage, whose spread under chance is measured rather than known.
 constexpr double kCoverDecoys[] = {-29.3, -23.9, -19.7, -17.1, -13.7, -11.3, -9.1, -7.3, -5.3, -4.1, -2.9,
-                                   3.1,   4.3,   5.9,   7.7,   8.3,   10.9,  12.7,  15.1, 18.3, 22.7, 27.1};
+                                   3.1,   4.3,   5.9,   7.7,   8.3,   10.9,  12.7, 15.1, 18.3, 22.7, 27.1};
 constexpr double kLeastScatter = 0.03;  // seconds: the onset weight's width for exact starts
 constexpr double kPauseLooked = 0.5;    // seconds of the pause before a line that count, at most
 constexpr double kNearRates = 2.5e-3;   // relative: the frame-rate changes tried around a scattered fit
@@ -137,8 +137,8 @@ double OnsetSearch::Over(double from, double to) const
                 static_cast<int64_t>(std::llround((to - origin_) / kSpeechStep)));
 }
 
-std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search,
-                                 const TimeMap& map, double reach)
+std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                                 double reach)
 {
     std::vector<LineRise> rises;
     rises.reserve(lines.size());
@@ -204,8 +204,8 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
         // with stays, and otherwise one is taken when the slope is within its error of it (up to
         // half the distance between such changes).
         const double slopeError = SlopeError(kept, slope, intercept);
-        const double tolerance = std::clamp(kSlopeErrors * slopeError / std::abs(slope), kRateTolerance,
-                                            kMostRateTolerance);
+        const double tolerance =
+            std::clamp(kSlopeErrors * slopeError / std::abs(slope), kRateTolerance, kMostRateTolerance);
         const bool keepRate = scatter > kExactScatter && cameWithRate;
         if (const auto pair = keepRate ? cameWithRate : MatchRatePair(scale, tolerance)) {
             scale = pair->Scale();
@@ -284,8 +284,8 @@ double CoverScore(std::span<const TimedLine> lines, const OnsetSearch& search, c
         const double start = r.expected;
         const double end = std::max(map.Time(line.end), start + 0.2);
         sum += search.Over(start, end) - average;
-        const double pauseFrom = r.line > 0 ? std::max(map.Time(lines[r.line - 1].end), start - kPauseLooked)
-                                            : start - kPauseLooked;
+        const double pauseFrom =
+            r.line > 0 ? std::max(map.Time(lines[r.line - 1].end), start - kPauseLooked) : start - kPauseLooked;
         if (start - pauseFrom >= 0.1)
             sum += average - search.Over(pauseFrom, start);
     }

@@ -21,8 +21,8 @@ inline constexpr double kAgreeWithin = 0.06;
 // The map in seconds: a subtitle frame s starts at video time start + (scale * s + offset) / rate.
 struct TimeMap {
     LineFit fit;
-    double rate = 25;   // video frames per second
-    double start = 0;   // time of video frame 0 on the file's clock
+    double rate = 25;  // video frames per second
+    double start = 0;  // time of video frame 0 on the file's clock
     // How the lines were timed, as the rises under them tell: a person sets a line's start a
     // little before its speech (`lead` seconds) and scatters the starts around that; a line agrees
     // with the map when its rise lies within `within` seconds of where the map expects it.
@@ -39,8 +39,8 @@ public:
     OnsetSearch(std::span<const float> evidence, double origin);
 
     struct Rise {
-        double time = 0;   // seconds
-        double height = 0; // evidence after minus before, -1..1
+        double time = 0;    // seconds
+        double height = 0;  // evidence after minus before, -1..1
     };
     // The highest rise within `reach` seconds of `expected`, comparing `after` seconds of evidence
     // after it with `before` seconds before it.
@@ -58,16 +58,16 @@ private:
 };
 
 struct LineRise {
-    size_t line;     // index into the lines
-    double expected; // seconds: where the map expects the line's speech to rise
+    size_t line;      // index into the lines
+    double expected;  // seconds: where the map expects the line's speech to rise
     OnsetSearch::Rise rise;
     double within = kAgreeWithin;  // the map's
 };
 
 // The rise near every line's start under `map` (lines sorted by start), looked for `map.lead`
 // seconds after the start.
-std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search,
-                                 const TimeMap& map, double reach);
+std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                                 double reach);
 
 // Whether a rise is where the map put its line.
 bool Agrees(const LineRise& rise);

@@ -9,11 +9,11 @@ namespace cuemender {
 
 namespace {
 
-constexpr size_t kSmooth = 10;      // steps of the level's running mean (100 ms)
-constexpr size_t kFloorReach = 150; // steps either way where the floor is looked for (1.5 s)
-constexpr float kLift = 4;          // dB above the floor where the evidence starts
-constexpr float kFullLift = 14;     // dB above the floor of sure speech
-constexpr float kFlagWeight = 0.3f; // share of the evidence the detector's flag gives
+constexpr size_t kSmooth = 10;       // steps of the level's running mean (100 ms)
+constexpr size_t kFloorReach = 150;  // steps either way where the floor is looked for (1.5 s)
+constexpr float kLift = 4;           // dB above the floor where the evidence starts
+constexpr float kFullLift = 14;      // dB above the floor of sure speech
+constexpr float kFlagWeight = 0.3f;  // share of the evidence the detector's flag gives
 
 // The running minimum of `values` over [i - reach, i + reach].
 std::vector<float> RunningMinimum(const std::vector<float>& values, size_t reach)

@@ -19,13 +19,12 @@ std::vector<uint8_t> SpeechPerFrame(const SpeechTrack& track, std::span<const do
 int32_t FrameAtTime(std::span<const double> frameTimes, double seconds);
 
 struct SpeechOnset {
-    double time;            // seconds on the file's clock
-    double silenceBefore;   // seconds of silence before it (to the start of the track at most)
+    double time;           // seconds on the file's clock
+    double silenceBefore;  // seconds of silence before it (to the start of the track at most)
 };
 
 // Starts of speech, after closing pauses shorter than `bridge` seconds and dropping bursts shorter
 // than `minimum` seconds (clicks and breaths).
-std::vector<SpeechOnset> SpeechOnsets(const SpeechTrack& track, double bridge = 0.25,
-                                      double minimum = 0.12);
+std::vector<SpeechOnset> SpeechOnsets(const SpeechTrack& track, double bridge = 0.25, double minimum = 0.12);
 
 }  // namespace cuemender

@@ -67,8 +67,8 @@ private:
     double longestHole_;
     bool started_ = false;
     double origin_ = 0;
-    double shift_ = 0;  // added to the file's timestamps of the current run
-    double end_ = 0;    // end of what was placed, on the continuing clock
+    double shift_ = 0;           // added to the file's timestamps of the current run
+    double end_ = 0;             // end of what was placed, on the continuing clock
     std::optional<Run> before_;  // the run before the last jump
 };
 

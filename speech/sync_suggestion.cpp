@@ -20,24 +20,24 @@ namespace cuemender {
 namespace {
 
 constexpr size_t kFewestLines = 6;
-constexpr double kLeastSpeech = 0.03;     // share of the frames
-constexpr double kMostSpeech = 0.92;      // above: sound everywhere, nothing to line up
-constexpr float kSpeechFrame = 0.5f;      // evidence of a frame counted as speech
-constexpr double kLeastAgreeing = 0.25;   // share of the lines starting where the map says
-constexpr double kLeastAbove = 0.15;      // ... above the share chance gives
-constexpr double kLeastStrength = 6;      // ... in standard deviations of chance
-constexpr size_t kParts = 4;              // every part of the subtitle must follow the map
+constexpr double kLeastSpeech = 0.03;    // share of the frames
+constexpr double kMostSpeech = 0.92;     // above: sound everywhere, nothing to line up
+constexpr float kSpeechFrame = 0.5f;     // evidence of a frame counted as speech
+constexpr double kLeastAgreeing = 0.25;  // share of the lines starting where the map says
+constexpr double kLeastAbove = 0.15;     // ... above the share chance gives
+constexpr double kLeastStrength = 6;     // ... in standard deviations of chance
+constexpr size_t kParts = 4;             // every part of the subtitle must follow the map
 constexpr double kLeastPartStrength = 3;
-constexpr double kLeastPartShare = 0.4;   // of the share agreeing over the whole subtitle
-constexpr double kEdgeShare = 1.0 / 3;    // the lines a point may be taken from, at either end
-constexpr double kFitProgress = 0.6;       // share of the progress the first correlation takes
-constexpr double kLeastCutGain = 4;       // lines two maps explain beyond a whole fit, to call it a cut
+constexpr double kLeastPartShare = 0.4;  // of the share agreeing over the whole subtitle
+constexpr double kEdgeShare = 1.0 / 3;   // the lines a point may be taken from, at either end
+constexpr double kFitProgress = 0.6;     // share of the progress the first correlation takes
+constexpr double kLeastCutGain = 4;      // lines two maps explain beyond a whole fit, to call it a cut
 // Lines timed by a person, judged by how they cover the speech:
-constexpr double kMostScatter = 0.5;         // seconds (standard deviation) of the starts around their rises
-constexpr double kLeastCoverStrength = 6;    // standard deviations of the moved maps' coverage
-constexpr double kLeastLooseStrength = 4;    // of the lines agreeing within the scatter, above chance
+constexpr double kMostScatter = 0.5;       // seconds (standard deviation) of the starts around their rises
+constexpr double kLeastCoverStrength = 6;  // standard deviations of the moved maps' coverage
+constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the scatter, above chance
 constexpr double kLeastPartCoverStrength = 2;
-constexpr size_t kEndLines = 8;              // lines at either end that must cover the speech too
+constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
 constexpr double kLeastEndCoverStrength = 1;
 
 double VideoRate(std::span<const double> frameTimes)
@@ -68,13 +68,15 @@ std::string Clock(double seconds)
     return text;
 }
 
-bool Debugging() { return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr; }
+bool Debugging()
+{
+    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
+}
 
 // Whether the parts of the subtitle, from start to end, each follow the map about as well as the
 // whole (`share` of its lines agreeing). A map that bridges a cut with a scale of its own fits the
 // middle and leaves the ends.
-bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
-                      double share)
+bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double share)
 {
     bool every = true;
     for (size_t part = 0; part < kParts; ++part) {
@@ -183,8 +185,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 
     LineFit coarse;
     try {
-        coarse = FitLinesToSpeech(timed, speech,
-                                  [&](double done) { return !progress || progress(done * kFitProgress); });
+        coarse =
+            FitLinesToSpeech(timed, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
     } catch (const FitCancelled&) {
         return Cancelled();
     }
@@ -217,18 +219,18 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         whole = EveryPartCovers(timed, search, map) && BothEndsCover(timed, search, map);
     const bool strong = exact || covers;
     if (Debugging())
-        std::fprintf(stderr, "speech fit: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
-                     "%zu/%zu lines agree (%.0f%%), chance %.0f%%, strength %.1f, every part %d\n", map.fit.scale,
-                     suggestion.offsetSeconds, map.spread, map.lead, map.within, agreement.agreeing, agreement.lines,
-                     agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
+        std::fprintf(stderr,
+                     "speech fit: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
+                     "%zu/%zu lines agree (%.0f%%), chance %.0f%%, strength %.1f, every part %d\n",
+                     map.fit.scale, suggestion.offsetSeconds, map.spread, map.lead, map.within, agreement.agreeing,
+                     agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
     if (Debugging())
         std::fprintf(stderr, "coverage %.3f, chance %.3f, spread %.3f: strength %.1f\n", coverage.score,
                      coverage.chance, coverage.spread, coverage.Strength());
     std::optional<CutGuess> cut;
     try {
-        cut = FindCut(timed, speech, search, map, whole, [&](double done) {
-            return !progress || progress(kFitProgress + (1 - kFitProgress) * done);
-        });
+        cut = FindCut(timed, speech, search, map, whole,
+                      [&](double done) { return !progress || progress(kFitProgress + (1 - kFitProgress) * done); });
     } catch (const FitCancelled&) {
         return Cancelled();
     }
@@ -262,11 +264,13 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                                     " of the video on and not before it: a cut is likely " + near +
                                     " (or music or noise hides the speech before it). Check there.";
         } else if (strong) {
-            suggestion.reason = "the subtitle's lines follow the speech in parts only (the film may have a cut, "
-                                "or music or noise hides the speech in places).";
+            suggestion.reason =
+                "the subtitle's lines follow the speech in parts only (the film may have a cut, "
+                "or music or noise hides the speech in places).";
         } else {
-            suggestion.reason = "the subtitle's lines do not follow the speech (music or noise may hide it, "
-                                "or the subtitle belongs to another film).";
+            suggestion.reason =
+                "the subtitle's lines do not follow the speech (music or noise may hide it, "
+                "or the subtitle belongs to another film).";
         }
         return suggestion;
     }

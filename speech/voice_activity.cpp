@@ -15,7 +15,7 @@ namespace cuemender {
 namespace {
 
 constexpr int kChunkSamples = kSpeechSampleRate / 100;  // 10 ms, what the processing takes
-constexpr float kSilentLevel = -100;  // dB
+constexpr float kSilentLevel = -100;                    // dB
 // Samples of the longest track kept: a timestamp far ahead costs no more than this.
 constexpr int64_t kLongestSamples = static_cast<int64_t>(kLongestSpeechTrack) * kSpeechSampleRate;
 
@@ -106,9 +106,15 @@ void VoiceActivityDetector::Take(double start, std::span<const Sample> samples)
     }
 }
 
-void VoiceActivityDetector::Feed(double start, std::span<const float> samples) { Take(start, samples); }
+void VoiceActivityDetector::Feed(double start, std::span<const float> samples)
+{
+    Take(start, samples);
+}
 
-void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples) { Take(start, samples); }
+void VoiceActivityDetector::Feed(double start, std::span<const int16_t> samples)
+{
+    Take(start, samples);
+}
 
 void VoiceActivityDetector::Push(int16_t sample)
 {
@@ -125,8 +131,8 @@ void VoiceActivityDetector::Push(int16_t sample)
 void VoiceActivityDetector::Detect()
 {
     webrtc::AudioFrame frame;
-    frame.UpdateFrame(0, 0, chunk_.data(), chunk_.size(), kSpeechSampleRate,
-                      webrtc::AudioFrame::kNormalSpeech, webrtc::AudioFrame::kVadUnknown, 1);
+    frame.UpdateFrame(0, 0, chunk_.data(), chunk_.size(), kSpeechSampleRate, webrtc::AudioFrame::kNormalSpeech,
+                      webrtc::AudioFrame::kVadUnknown, 1);
     if (processing_->ProcessStream(&frame) != webrtc::AudioProcessing::kNoError)
         throw Error("The voice detector failed on the sound track");
     track_.voiced.push_back(processing_->voice_detection()->stream_has_voice() ? 1 : 0);

@@ -86,8 +86,8 @@ std::optional<std::string> ConversionRateNote(const SubtitleText& text, Subtitle
     }
     const std::string rate = RateText(FrameTiming::kAssumedRate);
     if (from == SubtitleFormat::MicroDvd)
-        return "No video is open and the file has no frame-rate line: the frames were turned into times at " +
-               rate + " frames a second, an assumed rate.";
+        return "No video is open and the file has no frame-rate line: the frames were turned into times at " + rate +
+               " frames a second, an assumed rate.";
     return "No video is open: the times were turned into frames at " + rate + " frames a second, an assumed rate.";
 }
 

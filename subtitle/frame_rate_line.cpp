@@ -13,7 +13,10 @@ namespace cuemender {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 bool IsDecimalNumber(std::string_view text)
 {
@@ -80,8 +83,8 @@ std::string ConvertedFrameRateLine(std::string_view line, double videoRate)
         return std::string(line);
     std::array<char, 64> number;
     // to_chars, unlike printf, ignores the user's locale: always a point.
-    const auto [end, ec] = std::to_chars(number.data(), number.data() + number.size(), videoRate,
-                                         std::chars_format::fixed, 3);
+    const auto [end, ec] =
+        std::to_chars(number.data(), number.data() + number.size(), videoRate, std::chars_format::fixed, 3);
     if (ec != std::errc())
         return std::string(line);
     const size_t open = line.find('{');

@@ -9,8 +9,14 @@ namespace cuemender {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view Trimmed(std::string_view s)
 {
@@ -21,7 +27,10 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-bool IsBlankLine(std::string_view s) { return Trimmed(s).empty(); }
+bool IsBlankLine(std::string_view s)
+{
+    return Trimmed(s).empty();
+}
 
 bool IsNumberLine(std::string_view s)
 {
@@ -87,7 +96,10 @@ std::string Quoted(std::string_view text)
     throw Error("Cue " + name + ": '" + Quoted(line) + "' is not a valid SubRip time line");
 }
 
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view part)
+{
+    return s.find(part) != std::string_view::npos;
+}
 
 // A line written as a time line, whether or not it reads as one: it begins with a whole time, or
 // begins as a time does ("12:") and has the arrow.
@@ -109,8 +121,8 @@ bool LooksLikeTimeLine(std::string_view s)
 // and what follows it starts anew.
 struct Piece {
     std::string_view text;
-    size_t line = 0;    // the file's line it is part of
-    size_t offset = 0;  // where it starts in that line
+    size_t line = 0;       // the file's line it is part of
+    size_t offset = 0;     // where it starts in that line
     bool newFile = false;  // it follows a byte-order mark
 };
 
@@ -204,7 +216,9 @@ bool ParseSubRipTime(std::string_view text, int64_t& milliseconds)
 
 std::string FormatSubRipTime(int64_t milliseconds, char separator)
 {
-    const auto two = [](int64_t v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
+    const auto two = [](int64_t v) {
+        return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    };
     const int64_t ms = milliseconds % 1000;
     const int64_t s = milliseconds / 1000;
     std::string text = two(s / 3600 % 100) + ":" + two(s / 60 % 60) + ":" + two(s % 60);

@@ -40,7 +40,7 @@ std::string FormatSubRipTime(int64_t milliseconds, char separator = ',');
 struct SubRipTimeFields {
     size_t startPos = 0, startLength = 0;
     size_t endPos = 0, endLength = 0;
-    int64_t start = 0, end = 0;            // milliseconds
+    int64_t start = 0, end = 0;                     // milliseconds
     char startSeparator = ',', endSeparator = ',';  // what each had before its milliseconds
 };
 
@@ -49,8 +49,8 @@ struct SubRipTimeFields {
 bool ParseSubRipTimeLine(std::string_view line, SubRipTimeFields& fields);
 
 struct SubRipCue {
-    std::string number;      // as written, blanks removed; empty when the cue has no number line
-    size_t timeLine = 0;     // index of its time line in the file's lines
+    std::string number;   // as written, blanks removed; empty when the cue has no number line
+    size_t timeLine = 0;  // index of its time line in the file's lines
     SubRipTimeFields times;
     std::vector<std::string> rows;  // its text rows without line ends; blank rows at its end dropped
 };

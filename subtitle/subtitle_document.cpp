@@ -39,7 +39,8 @@ void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, s
 {
     SubtitleText text = SplitSubtitleText(bytes);
     // Only a file with something in it can lose bytes: one that is empty or blank is saved as ever.
-    const bool blank = std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const bool blank =
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     std::optional<std::string> unreadable = blank ? std::nullopt : UnreadableSubtitleWarning(text);
     std::string detected = DetectEncoding(text);
     std::vector<std::string> subRip;
@@ -84,8 +85,9 @@ bool SubtitleDocument::ChangedOnDisk() const
 void SubtitleDocument::CheckWritable(const std::string& path) const
 {
     if (unreadable_)
-        throw Error(WithReason("Cannot save file " + path,
-                               *unreadable_ + " Cuemender never writes such a file, so that none of its bytes is lost."));
+        throw Error(
+            WithReason("Cannot save file " + path,
+                       *unreadable_ + " Cuemender never writes such a file, so that none of its bytes is lost."));
 }
 
 void SubtitleDocument::Write(const std::string& path, const std::string& bytes)
@@ -119,9 +121,8 @@ void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
         return;
     }
     CheckWritable(path);
-    const std::string bytes = format == SubtitleFormat::SubRip
-                                  ? MicroDvdToSubRip(text_, timing_)
-                                  : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
+    const std::string bytes = format == SubtitleFormat::SubRip ? MicroDvdToSubRip(text_, timing_)
+                                                               : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
     // A copy in the other format: the document, and the file Save writes, stay as they were.
     Write(path, bytes);
 }
@@ -202,8 +203,9 @@ void SubtitleDocument::SwapContent(std::vector<std::string>& content)
 void SubtitleDocument::CheckConvertible() const
 {
     if (unreadable_)
-        throw Error(WithReason("Cannot convert the subtitle",
-                               *unreadable_ + " Cuemender never converts such a file, so that none of its bytes is lost."));
+        throw Error(
+            WithReason("Cannot convert the subtitle",
+                       *unreadable_ + " Cuemender never converts such a file, so that none of its bytes is lost."));
 }
 
 void SubtitleDocument::ApplyConversion(std::vector<std::string> content)

@@ -32,10 +32,10 @@ public:
     // stops the ones after it; the change itself has been made.
     class Listener {
     public:
-        virtual void DocumentLoaded() {}   // read from a file or cleared: new lines, encoding, history
-        virtual void LinesChanged() {}     // lines replaced (a conversion, an undo, a redo)
-        virtual void EncodingChanged() {}  // the encoding the lines are shown in
-        virtual void HistoryChanged() {}   // what can be undone or redone
+        virtual void DocumentLoaded() {}                    // read from a file or cleared: new lines, encoding, history
+        virtual void LinesChanged() {}                      // lines replaced (a conversion, an undo, a redo)
+        virtual void EncodingChanged() {}                   // the encoding the lines are shown in
+        virtual void HistoryChanged() {}                    // what can be undone or redone
         virtual void Saved(const std::string& /*path*/) {}  // the lines were written to this file
 
     protected:
@@ -96,7 +96,7 @@ public:
 
     const SubtitleText& Text() const { return text_; }
     int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
-    const std::string& Line(int32_t index) const;   // empty outside the lines
+    const std::string& Line(int32_t index) const;  // empty outside the lines
     // False (nothing done) outside the lines, and for a SubRip file, whose lines come from its cues.
     bool ReplaceLine(int32_t index, std::string line);
     // Exchanges every line with `lines`. Throws Error, changing nothing, when the count differs

@@ -38,7 +38,10 @@ const char* Utf16Name()
     return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 }
 
-iconv_t Handle(void* p) { return static_cast<iconv_t>(p); }
+iconv_t Handle(void* p)
+{
+    return static_cast<iconv_t>(p);
+}
 
 // Whether lines can be shown in the encoding one at a time: the converter knows it, it keeps no
 // state from one byte to the next (shift sequences), and ASCII, the frame fields included, reads
@@ -63,9 +66,8 @@ bool Usable(const std::string& name)
 std::string Upper(std::string_view text)
 {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); });
     return out;
 }
 
@@ -108,10 +110,17 @@ bool IsValidUtf8(std::string_view bytes)
         }
         size_t extra;
         uint32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-        else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-        else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-        else return false;
+        if (c >= 0xC2 && c <= 0xDF) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + extra >= n)
             return false;
         for (size_t k = 1; k <= extra; ++k) {

@@ -29,10 +29,11 @@ void RunEventsUntil(Done done, int milliseconds = 5000)
 
 TEST(BackgroundWork, ResultAndErrorReachTheWaitingThread)
 {
-    EXPECT_EQ(RunInBackground(QStringLiteral("a.mkv"), QStringLiteral("Test"), [](const WorkProgress& progress) {
-                  progress(0.5);
-                  return 42;
-              }),
+    EXPECT_EQ(RunInBackground(QStringLiteral("a.mkv"), QStringLiteral("Test"),
+                              [](const WorkProgress& progress) {
+                                  progress(0.5);
+                                  return 42;
+                              }),
               42);
     EXPECT_THROW(RunInBackground(QStringLiteral("a.mkv"), QStringLiteral("Test"),
                                  [](const WorkProgress&) -> int { throw Error("Cannot read a.mkv"); }),

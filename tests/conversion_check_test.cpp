@@ -14,8 +14,8 @@ using namespace cuemender;
 
 TEST(ConversionCheck, FindsTheFirstLineEachMapWouldBreak)
 {
-    const std::vector<std::string> lines = {"{1}{1}23.976", "{100}{150}a", "{2000}{2070}b", "{-50}{-10}odd",
-                                            "{5000}{5100}c", "", "{9000}{9050}d"};
+    const std::vector<std::string> lines = {
+        "{1}{1}23.976", "{100}{150}a", "{2000}{2070}b", "{-50}{-10}odd", "{5000}{5100}c", "", "{9000}{9050}d"};
     struct Case {
         const char* what;
         int32_t W1, W2, S1, S2;
@@ -45,7 +45,8 @@ TEST(ConversionCheck, TheSentenceNamesTheLineFromOneAndItsFrames)
     EXPECT_EQ(DescribeBrokenLine({BrokenLine::Kind::Reversed, 13, 2199, 2123}),
               "Line 14 would end before it starts ({2199}{2123}): the points are in reverse order (the later "
               "line is at the earlier frame).");
-    EXPECT_EQ(DescribeBrokenLine({BrokenLine::Kind::Negative, 1, -98, -50}).rfind("Line 2 would get negative frames ({-98}{-50})", 0),
+    EXPECT_EQ(DescribeBrokenLine({BrokenLine::Kind::Negative, 1, -98, -50})
+                  .rfind("Line 2 would get negative frames ({-98}{-50})", 0),
               0u);
 }
 

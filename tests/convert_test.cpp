@@ -34,9 +34,9 @@ TEST_F(Convert, WorkedExampleLineByLine)
                            "{50000}{50075}Middle\r\n{100000}{100075}Bye\r\n"));
     SetFields(*form, "1200", "96000", "1000", "100000");
     form->ConvertSubtitle();
-    EXPECT_EQ(ViewLines(*form), (std::vector<std::string>{"{242}{251}Intro", "{1199}{1247}Hello",
-                                                          "{2157}{2253}{y:i}Italic", "{48121}{48192}Middle",
-                                                          "{95999}{96071}Bye"}));
+    EXPECT_EQ(ViewLines(*form),
+              (std::vector<std::string>{"{242}{251}Intro", "{1199}{1247}Hello", "{2157}{2253}{y:i}Italic",
+                                        "{48121}{48192}Middle", "{95999}{96071}Bye"}));
 }
 
 TEST_F(Convert, FieldTextsInEveryNumberFormAndPlainOutput)
@@ -45,8 +45,7 @@ TEST_F(Convert, FieldTextsInEveryNumberFormAndPlainOutput)
     SetFields(*form, " 0", "$1", "0x0", "+1");  // K = 1, N = 0
     form->ConvertSubtitle();
     // The empty line stays; the prefix before the first "{" is dropped.
-    EXPECT_EQ(ViewLines(*form),
-              (std::vector<std::string>{"{1000}{1050}Hi", "{1000}{1050}Hi", "", "{5}{6}y"}));
+    EXPECT_EQ(ViewLines(*form), (std::vector<std::string>{"{1000}{1050}Hi", "{1000}{1050}Hi", "", "{5}{6}y"}));
 }
 
 TEST_F(Convert, FailuresNameTheFirstBadTextAndChangeNoLine)
@@ -78,7 +77,8 @@ TEST_F(Convert, FailuresNameTheFirstBadTextAndChangeNoLine)
             // what to do follows it.
             const std::string message = e.what();
             EXPECT_EQ(message.substr(0, message.find(".\n")), c.message);
-            EXPECT_EQ(message.find('\n') != std::string::npos, std::string(c.message) != "'12a' is not a valid integer value")
+            EXPECT_EQ(message.find('\n') != std::string::npos,
+                      std::string(c.message) != "'12a' is not a valid integer value")
                 << message;
         }
         EXPECT_EQ(ViewLines(*form), before) << c.message;

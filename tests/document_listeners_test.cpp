@@ -48,7 +48,10 @@ TEST(DocumentListeners, EachChangeIsToldOnceInOrder)
     const std::string path = WriteFile("a.sub", "{1}{2}one\r\n{3}{4}two\r\n");
     const Step steps[] = {
         {"load", [&] { document.Load(path); }, {"a loaded", "b loaded"}},
-        {"convert", [&] { document.ApplyConversion({"{10}{20}one", "{30}{40}two"}); },
+        {"convert",
+         [&] {
+             document.ApplyConversion({"{10}{20}one", "{30}{40}two"});
+         },
          {"a lines", "b lines", "a history", "b history"}},
         {"undo", [&] { EXPECT_TRUE(document.UndoConversion()); }, {"a lines", "b lines", "a history", "b history"}},
         {"undo with nothing left", [&] { EXPECT_FALSE(document.UndoConversion()); }, {}},

@@ -85,7 +85,8 @@ TEST_F(SubtitleEncoding, EachCodePageShowsInTheViewAndCaptionsAndSavesByteForByt
 
         form->CurrentLine = 5;
         form->SelectSubtitleLine(5);
-        EXPECT_EQ(form->FirstSubtitle->text(), Utf8(cuemender::CaptionText(cuemender::SplitSubtitleText(c.utf8).lines[5])));
+        EXPECT_EQ(form->FirstSubtitle->text(),
+                  Utf8(cuemender::CaptionText(cuemender::SplitSubtitleText(c.utf8).lines[5])));
         form->SubtitleEdit->viewport()->grab();
 
         form->Save1->trigger();
@@ -163,8 +164,7 @@ TEST_F(SubtitleEncoding, BytesThatDoNotDecodeStillShowOneMarkEachAndSaveAsTheyWe
 TEST_F(SubtitleEncoding, ConversionMessagesQuoteTheLineAsShown)
 {
     const std::string broken = "{5000}Без второго кадра, как ни странно";
-    const std::string bytes =
-        dialogue::Iconv(dialogue::MicroDvd(dialogue::kRussian) + broken + "\r\n", "CP1251");
+    const std::string bytes = dialogue::Iconv(dialogue::MicroDvd(dialogue::kRussian) + broken + "\r\n", "CP1251");
     OpenSubtitle(WriteFile("ru.sub", bytes));
     form->FirstWantFrame->setText("10");
     form->LastWantFrame->setText("20");

@@ -19,9 +19,8 @@ TEST(FormatConversion, MicroDvdToSubRipAndBackKeepsFramesTextAndBreaks)
     for (const FrameTiming& timing : timings) {
         const std::string subRip = MicroDvdToSubRip(microDvd, timing);
         const SubtitleText back = SubRipToMicroDvd(SplitKeepingLineEnds(subRip), timing);
-        const SubtitleText expected{{"\xEF\xBB\xBF{0}{48}{y:i}Hello|world", "{1000}{1100}x|y|z",
-                                     "{1100}{1050}backwards", "{5}{6}"},
-                                    true};
+        const SubtitleText expected{
+            {"\xEF\xBB\xBF{0}{48}{y:i}Hello|world", "{1000}{1100}x|y|z", "{1100}{1050}backwards", "{5}{6}"}, true};
         EXPECT_EQ(back, expected);
     }
     EXPECT_EQ(MicroDvdToSubRip(microDvd, FrameTiming::Constant(25)),
@@ -44,17 +43,28 @@ TEST(FormatConversion, WithoutAVideoTheFramesRateLineGivesTheRateAndTheRateUsedI
         std::string firstTime;
         std::string note;  // empty: none
     } const cases[] = {
-        {"the file's rate", {"{1}{1}23.976", "{86314}{86338}An hour in"}, none, "01:00:00,017",
-         "No video is open: the frames were turned into times at 23.976 frames a second, the rate of the file's "
-         "frame-rate line."},
-        {"a comma and a byte-order mark", {"\xEF\xBB\xBF{1}{1}23,976", "{86314}{86338}An hour in"}, none,
+        {"the file's rate",
+         {"{1}{1}23.976", "{86314}{86338}An hour in"},
+         none,
          "01:00:00,017",
          "No video is open: the frames were turned into times at 23.976 frames a second, the rate of the file's "
          "frame-rate line."},
-        {"no frame-rate line", {"{86314}{86338}An hour in"}, none, "00:57:32,560",
+        {"a comma and a byte-order mark",
+         {"\xEF\xBB\xBF{1}{1}23,976", "{86314}{86338}An hour in"},
+         none,
+         "01:00:00,017",
+         "No video is open: the frames were turned into times at 23.976 frames a second, the rate of the file's "
+         "frame-rate line."},
+        {"no frame-rate line",
+         {"{86314}{86338}An hour in"},
+         none,
+         "00:57:32,560",
          "No video is open and the file has no frame-rate line: the frames were turned into times at 25 frames a "
          "second, an assumed rate."},
-        {"a rate of 0 is none", {"{1}{1}0", "{86314}{86338}An hour in"}, none, "00:57:32,560",
+        {"a rate of 0 is none",
+         {"{1}{1}0", "{86314}{86338}An hour in"},
+         none,
+         "00:57:32,560",
          "No video is open and the file has no frame-rate line: the frames were turned into times at 25 frames a "
          "second, an assumed rate."},
         {"the video's rate comes first", {"{1}{1}23.976", "{86314}{86338}An hour in"}, video, "00:57:32,560", ""},
@@ -76,7 +86,8 @@ TEST(FormatConversion, WithoutAVideoTheFramesRateLineGivesTheRateAndTheRateUsedI
 
 TEST(FormatConversion, SubRipToMicroDvdIsALineACue)
 {
-    const std::string subRip = "1\n00:00:01,000 --> 00:00:02,000\n<b>one</b>\ntwo\n\n3\n00:01:00,000 --> 00:01:01,000\nthree";
+    const std::string subRip =
+        "1\n00:00:01,000 --> 00:00:02,000\n<b>one</b>\ntwo\n\n3\n00:01:00,000 --> 00:01:01,000\nthree";
     const SubtitleText text = SubRipToMicroDvd(SplitKeepingLineEnds(subRip), FrameTiming::Constant(25));
     EXPECT_EQ(text, (SubtitleText{{"{25}{50}<b>one</b>|two", "{1500}{1525}three"}, true}));
     EXPECT_EQ(JoinSubtitleText(text), "{25}{50}<b>one</b>|two\r\n{1500}{1525}three\r\n");

@@ -11,8 +11,9 @@ TEST(FrameMap, WorkedExampleLandsWhereTheTruncatingMapSays)
     FrameMap m = MakeFrameMap(1200, 96000, 1000, 100000);
     EXPECT_EQ(m.FrameOffset, 253);
     EXPECT_EQ(m.FrameScale, -94800.0L / -99000.0L);
-    const std::pair<int32_t, int32_t> cases[] = {{0, 242}, {10, 251}, {1000, 1199}, {1050, 1247},
-        {2000, 2157}, {2100, 2253}, {50000, 48121}, {50075, 48192}, {100000, 95999}, {100075, 96071}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 242},        {10, 251},      {1000, 1199},   {1050, 1247},
+                                                 {2000, 2157},    {2100, 2253},   {50000, 48121}, {50075, 48192},
+                                                 {100000, 95999}, {100075, 96071}};
     for (auto [in, out] : cases)
         EXPECT_EQ(MapFrame(m, in), out) << in;
 

@@ -55,7 +55,7 @@ TEST(FrameRateLine, AConversionWritesTheVideosRateOrKeepsTheLine)
         {"{1}{1}23.976", 30000.0 / 1001, "{1}{1}29.970"},
         {"{1}{1}25", 60000.0 / 1001, "{1}{1}59.940"},
         {"\xEF\xBB\xBF{1}{1}25", 50, "\xEF\xBB\xBF{1}{1}50.000"},  // the byte-order mark stays
-        {"{1}{1} 29,97 ", 0, "{1}{1} 29,97 "},  // no video, or no constant rate: as it was
+        {"{1}{1} 29,97 ", 0, "{1}{1} 29,97 "},                     // no video, or no constant rate: as it was
         {"\xEF\xBB\xBF{1}{1}25", 0, "\xEF\xBB\xBF{1}{1}25"},
     };
     for (const Case& c : cases)

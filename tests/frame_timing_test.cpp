@@ -24,7 +24,7 @@ TEST(FrameTiming, ATimeIsShownFromTheFirstFrameAtOrAfterIt)
 {
     // As a player shows a cue: from the first frame starting at or after its time, a frame start
     // rounded to the millisecond counting as that frame's.
-    const FrameTiming ntsc = FrameTiming::Constant(24000.0 / 1001.0);  // frame 1 at 41.708 ms
+    const FrameTiming ntsc = FrameTiming::Constant(24000.0 / 1001.0);                  // frame 1 at 41.708 ms
     const FrameTiming index = FrameTiming::FromFrameTimes({0.0, 0.1, 0.3, 0.3, 0.6});  // frame 2 has no length
     struct Case {
         const char* what;

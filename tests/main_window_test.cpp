@@ -31,18 +31,12 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
         bool enabled;
     };
     const Expect controls[] = {
-        {form->FirstPoint, {8, 0, 322, 65}, true},
-        {form->LastPoint, {332, 0, 322, 65}, false},
-        {form->FirstSubFrame, {24, 16, 121, 21}, true},
-        {form->FirstWantFrame, {176, 16, 121, 21}, true},
-        {form->LastSubFrame, {24, 16, 121, 21}, false},
-        {form->LastWantFrame, {176, 16, 121, 21}, false},
-        {form->FirstSubtitle, {24, 40, 273, 18}, true},
-        {form->LastSubtitle, {24, 40, 273, 18}, false},
-        {form->SubtitleFile, {8, 72, 646, 201}, true},
-        {form->SubtitleEdit, {2, 24, 642, 175}, false},
-        {form->VideoFile, {8, 272, 646, 249}, true},
-        {form->VideoTrackBar, {0, 524, 662, 41}, false},
+        {form->FirstPoint, {8, 0, 322, 65}, true},      {form->LastPoint, {332, 0, 322, 65}, false},
+        {form->FirstSubFrame, {24, 16, 121, 21}, true}, {form->FirstWantFrame, {176, 16, 121, 21}, true},
+        {form->LastSubFrame, {24, 16, 121, 21}, false}, {form->LastWantFrame, {176, 16, 121, 21}, false},
+        {form->FirstSubtitle, {24, 40, 273, 18}, true}, {form->LastSubtitle, {24, 40, 273, 18}, false},
+        {form->SubtitleFile, {8, 72, 646, 201}, true},  {form->SubtitleEdit, {2, 24, 642, 175}, false},
+        {form->VideoFile, {8, 272, 646, 249}, true},    {form->VideoTrackBar, {0, 524, 662, 41}, false},
         {form->StatusBar1, {0, 562, 662, 19}, true},
     };
     for (const auto& c : controls) {

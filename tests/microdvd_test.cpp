@@ -11,10 +11,24 @@ using namespace cuemender;
 TEST(ParseFrameNumber, AcceptsDecimalAndHexForms)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"100", 100}, {" 100", 100}, {"+100", 100}, {"00100", 100}, {" -5", -5}, {"-0", 0},
-        {"007", 7}, {"$1F", 31}, {"x1f", 31}, {"X1F", 31}, {"0x1F", 31}, {"0X1f", 31},
-        {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"$0000000000FF", 255},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"0", 0},
+        {"100", 100},
+        {" 100", 100},
+        {"+100", 100},
+        {"00100", 100},
+        {" -5", -5},
+        {"-0", 0},
+        {"007", 7},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"X1F", 31},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"$FFFFFFFF", -1},
+        {"$7FFFFFFF", 2147483647},
+        {"$0000000000FF", 255},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"0", 0},
     };
     for (auto [text, value] : cases)
         EXPECT_EQ(ParseFrameNumber(text), value) << "«" << text << "»";
@@ -22,8 +36,8 @@ TEST(ParseFrameNumber, AcceptsDecimalAndHexForms)
 
 TEST(ParseFrameNumber, RejectsEverythingElseNamingTheWholeText)
 {
-    const char* cases[] = {"2147483648", "-2147483649", "$100000000", "", "   ", "+", "-", "$", "0x",
-                           "100 ", "- 5", "-$10", "1e3", "12a", "\t5", "WantedFrame", "+-1", "$G"};
+    const char* cases[] = {"2147483648", "-2147483649", "$100000000", "",    "   ", "+",   "-",           "$",   "0x",
+                           "100 ",       "- 5",         "-$10",       "1e3", "12a", "\t5", "WantedFrame", "+-1", "$G"};
     for (const char* text : cases) {
         try {
             ParseFrameNumber(text);

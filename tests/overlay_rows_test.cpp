@@ -73,21 +73,22 @@ std::vector<int32_t> BruteForce(const std::vector<std::array<int32_t, 2>>& frame
 
 SubtitleIndex IndexOf(const std::vector<std::string>& lines)
 {
-    return SubtitleIndex::Build(static_cast<int32_t>(lines.size()), [&](int32_t i) { return std::string_view(lines[i]); });
+    return SubtitleIndex::Build(static_cast<int32_t>(lines.size()),
+                                [&](int32_t i) { return std::string_view(lines[i]); });
 }
 
 TEST(SubtitleIndex, FindsTheLinesOfAFrameInFileOrder)
 {
     const std::vector<std::string> lines = {
-        "{1}{1}25",          // the frame-rate line: no subtitle
+        "{1}{1}25",  // the frame-rate line: no subtitle
         "{10}{20}A",
-        "{15}{30}B",         // overlaps A
-        "{broken",           // cannot be split
-        "{12}{x}C",          // its end is no number
-        "{40}{35}D",         // ends before it starts
+        "{15}{30}B",  // overlaps A
+        "{broken",    // cannot be split
+        "{12}{x}C",   // its end is no number
+        "{40}{35}D",  // ends before it starts
         "",
-        "{5}{100}E",         // out of order and long
-        "{$28}{41}F",        // hexadecimal start, as the conversion reads it
+        "{5}{100}E",   // out of order and long
+        "{$28}{41}F",  // hexadecimal start, as the conversion reads it
         "{20}{20}G",
     };
     const SubtitleIndex index = IndexOf(lines);
@@ -96,8 +97,10 @@ TEST(SubtitleIndex, FindsTheLinesOfAFrameInFileOrder)
         std::vector<int32_t> lines;
     };
     const Case cases[] = {
-        {0, {}}, {1, {}}, {4, {}}, {5, {7}}, {9, {7}}, {10, {1, 7}}, {15, {1, 2, 7}}, {20, {1, 2, 7, 9}},
-        {21, {2, 7}}, {30, {2, 7}}, {31, {7}}, {37, {7}}, {40, {7, 8}}, {100, {7}}, {101, {}},
+        {0, {}},      {1, {}},      {4, {}},         {5, {7}},
+        {9, {7}},     {10, {1, 7}}, {15, {1, 2, 7}}, {20, {1, 2, 7, 9}},
+        {21, {2, 7}}, {30, {2, 7}}, {31, {7}},       {37, {7}},
+        {40, {7, 8}}, {100, {7}},   {101, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(index.LinesAt(c.frame), c.lines) << "frame " << c.frame;
@@ -129,8 +132,8 @@ TEST(SubtitleIndex, AgreesWithAFullScanOnRandomSubtitles)
 TEST(CounterText, PositionLengthAndTimeCode)
 {
     const std::pair<double, const char*> times[] = {
-        {0.0, "0:00:00.000"},     {51.468, "0:00:51.468"}, {59.9996, "0:01:00.000"},
-        {3600.0, "1:00:00.000"},  {36000 + 61.5, "10:01:01.500"}, {-0.04, "-0:00:00.040"}, {-0.0001, "0:00:00.000"},
+        {0.0, "0:00:00.000"},           {51.468, "0:00:51.468"}, {59.9996, "0:01:00.000"}, {3600.0, "1:00:00.000"},
+        {36000 + 61.5, "10:01:01.500"}, {-0.04, "-0:00:00.040"}, {-0.0001, "0:00:00.000"},
     };
     for (auto [seconds, text] : times)
         EXPECT_EQ(FormatTimeCode(seconds), text) << seconds;

@@ -37,7 +37,8 @@ struct Counter : SubtitleDocument::Listener {
 };
 
 const std::string kSubRip =
-    "\xEF\xBB\xBF" "1\n00:00:01,000 --> 00:00:02,000\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
+    "\xEF\xBB\xBF"
+    "1\n00:00:01,000 --> 00:00:02,000\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
     "2\n00:00:04,000 --> 00:00:05.500\nEnd\n";
 
 class SubRipDocument : public ::testing::Test {
@@ -108,7 +109,8 @@ TEST_F(SubRipDocument, RetimingChangesOnlyTimesAndUndoes)
     // Frame 25 goes to 50 and frame 100 to 150: a scale of 4/3 and one second later at the first point.
     doc.ApplyConversion(ConvertDocumentContent(doc, 50, 150, 25, 100, 0));
     const std::string retimed =
-        "\xEF\xBB\xBF" "1\n00:00:02,000 --> 00:00:03,333\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
+        "\xEF\xBB\xBF"
+        "1\n00:00:02,000 --> 00:00:03,333\n<i>Caf\xC3\xA9</i>\nau lait\n\n"
         "2\n00:00:06,000 --> 00:00:08.000\nEnd\n";
     EXPECT_EQ(JoinLines(doc.Content()), retimed);
     EXPECT_EQ(doc.Line(0), "{50}{84}<i>Caf\xC3\xA9</i>|au lait");
@@ -126,8 +128,9 @@ TEST_F(SubRipDocument, RetimingChangesOnlyTimesAndUndoes)
 TEST_F(SubRipDocument, APointsCueStartsExactlyOnItsFrameAndTheRestFollowTheLine)
 {
     // The first cue of a film 16 ms into a frame at 25 frames a second, the last 30 ms.
-    const std::string film = "1\n00:01:00,016 --> 00:01:02,000\nFirst\n\n2\n00:05:00,000 --> 00:05:01,000\nMiddle\n\n"
-                             "3\n00:10:00,030 --> 00:10:02,000\nLast\n";
+    const std::string film =
+        "1\n00:01:00,016 --> 00:01:02,000\nFirst\n\n2\n00:05:00,000 --> 00:05:01,000\nMiddle\n\n"
+        "3\n00:10:00,030 --> 00:10:02,000\nLast\n";
     std::vector<double> variable;  // 30000/1001 frames a second with a jump of half a second
     for (int i = 0; i < 40000; ++i)
         variable.push_back(i * 1001.0 / 30000.0 + (i >= 5000 ? 0.5 : 0.0));
@@ -178,18 +181,24 @@ TEST_F(SubRipDocument, APointsCueStartsExactlyOnItsFrameAndTheRestFollowTheLine)
 TEST_F(SubRipDocument, FilesJoinedWithCatAreReadAndRetimedWhole)
 {
     // The second file's byte-order mark, and a cue with no blank line before it.
-    const std::string first = "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n"
-                              "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
-    const std::string second = "\xEF\xBB\xBF" "1\r\n00:00:05,000 --> 00:00:06,000\r\nThree\r\n"
-                               "00:00:07,000 --> 00:00:08,000\r\nFour\r\n";
+    const std::string first =
+        "\xEF\xBB\xBF"
+        "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n"
+        "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
+    const std::string second =
+        "\xEF\xBB\xBF"
+        "1\r\n00:00:05,000 --> 00:00:06,000\r\nThree\r\n"
+        "00:00:07,000 --> 00:00:08,000\r\nFour\r\n";
     doc.Load(File("joined.srt", first + second));
-    EXPECT_EQ(doc.Text().lines, (std::vector<std::string>{"{25}{50}One", "{75}{100}Two", "{125}{150}Three",
-                                                          "{175}{200}Four"}));
+    EXPECT_EQ(doc.Text().lines,
+              (std::vector<std::string>{"{25}{50}One", "{75}{100}Two", "{125}{150}Three", "{175}{200}Four"}));
     doc.ApplyConversion(ConvertDocumentContent(doc, 50, 225, 25, 200, 0, {0, 3}));
     EXPECT_EQ(JoinLines(doc.Content()),
-              "\xEF\xBB\xBF" "1\r\n00:00:02,000 --> 00:00:03,000\r\nOne\r\n\r\n"
+              "\xEF\xBB\xBF"
+              "1\r\n00:00:02,000 --> 00:00:03,000\r\nOne\r\n\r\n"
               "2\r\n00:00:04,000 --> 00:00:05,000\r\nTwo\r\n"
-              "\xEF\xBB\xBF" "1\r\n00:00:06,000 --> 00:00:07,000\r\nThree\r\n"
+              "\xEF\xBB\xBF"
+              "1\r\n00:00:06,000 --> 00:00:07,000\r\nThree\r\n"
               "00:00:08,000 --> 00:00:09,000\r\nFour\r\n");
     // A time line that cannot be read, where a cue is missing its blank line, is reported and
     // nothing changes.
@@ -264,8 +273,9 @@ TEST_F(SubRipDocument, SaveAsTheOtherFormatAndBack)
     doc.SetFrameTiming(FrameTiming::Constant(25));
     const std::string srt = (dir / "a.srt").string();
     doc.SaveAs(srt, SubtitleFormat::SubRip);
-    EXPECT_EQ(Slurp(srt), "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\ntwo\r\n\r\n"
-                          "2\r\n00:00:04,000 --> 00:00:05,000\r\nthree\r\n\r\n");
+    EXPECT_EQ(Slurp(srt),
+              "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\ntwo\r\n\r\n"
+              "2\r\n00:00:04,000 --> 00:00:05,000\r\nthree\r\n\r\n");
     // A copy: the document stays the MicroDVD file it was, which Save still writes.
     EXPECT_EQ(doc.Format(), SubtitleFormat::MicroDvd);
     EXPECT_EQ(doc.Path(), sub);

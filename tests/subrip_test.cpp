@@ -48,9 +48,11 @@ const Form kForms[] = {
      {"{25}{50}Hello", "{75}{100}World"},
      "1\n00:00:02,000 --> 00:00:03,000\nHello\n\n2\n00:00:04,000 --> 00:00:05,000\nWorld\n"},
     {"bom",
-     "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\xC3\xA9\r\n",
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:01,000 --> 00:00:02,000\r\nCaf\xC3\xA9\r\n",
      {"{25}{50}Caf\xC3\xA9"},
-     "\xEF\xBB\xBF" "1\r\n00:00:02,000 --> 00:00:03,000\r\nCaf\xC3\xA9\r\n"},
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:02,000 --> 00:00:03,000\r\nCaf\xC3\xA9\r\n"},
     {"no_final_line_end",
      "1\n00:00:01,000 --> 00:00:02,000\nLast words",
      {"{25}{50}Last words"},
@@ -81,20 +83,32 @@ const Form kForms[] = {
      "1\r00:00:02,000 --> 00:00:03,000\rMac\r\r"},
     // Two files joined with `cat`: the second one's byte-order mark starts its first line.
     {"joined_second_mark_at_line_start",
-     "\xEF\xBB\xBF" "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n"
-     "\xEF\xBB\xBF" "1\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n",
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n"
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n",
      {"{25}{50}A", "{75}{100}B"},
-     "\xEF\xBB\xBF" "1\r\n00:00:02,000 --> 00:00:03,000\r\nA\r\n"
-     "\xEF\xBB\xBF" "1\r\n00:00:04,000 --> 00:00:05,000\r\nB\r\n"},
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:02,000 --> 00:00:03,000\r\nA\r\n"
+     "\xEF\xBB\xBF"
+     "1\r\n00:00:04,000 --> 00:00:05,000\r\nB\r\n"},
     // The first file had no final line end: the mark is inside its last text line.
     {"joined_second_mark_inside_a_line",
-     "1\n00:00:01,000 --> 00:00:02,000\nA" "\xEF\xBB\xBF" "1\n00:00:03,000 --> 00:00:04,000\nB\n",
+     "1\n00:00:01,000 --> 00:00:02,000\nA"
+     "\xEF\xBB\xBF"
+     "1\n00:00:03,000 --> 00:00:04,000\nB\n",
      {"{25}{50}A", "{75}{100}B"},
-     "1\n00:00:02,000 --> 00:00:03,000\nA" "\xEF\xBB\xBF" "1\n00:00:04,000 --> 00:00:05,000\nB\n"},
+     "1\n00:00:02,000 --> 00:00:03,000\nA"
+     "\xEF\xBB\xBF"
+     "1\n00:00:04,000 --> 00:00:05,000\nB\n"},
     {"joined_time_line_after_a_mark_inside_a_line",
-     "1\n00:00:01,000 --> 00:00:02,000\nA" "\xEF\xBB\xBF" "00:00:03,000 --> 00:00:04,000\nB\n",
+     "1\n00:00:01,000 --> 00:00:02,000\nA"
+     "\xEF\xBB\xBF"
+     "00:00:03,000 --> 00:00:04,000\nB\n",
      {"{25}{50}A", "{75}{100}B"},
-     "1\n00:00:02,000 --> 00:00:03,000\nA" "\xEF\xBB\xBF" "00:00:04,000 --> 00:00:05,000\nB\n"},
+     "1\n00:00:02,000 --> 00:00:03,000\nA"
+     "\xEF\xBB\xBF"
+     "00:00:04,000 --> 00:00:05,000\nB\n"},
     {"no_blank_line_and_no_number",
      "1\n00:00:01,000 --> 00:00:02,000\nA\n00:00:03,000 --> 00:00:04,000\nB\n\n3\n00:00:05,000 --> 00:00:06,000\nC\n",
      {"{25}{50}A", "{75}{100}B", "{125}{150}C"},
@@ -129,12 +143,18 @@ TEST(SubRipTime, ReadsAndWrites)
         bool ok;
         int64_t ms;
     } const cases[] = {
-        {"00:00:00,000", true, 0},         {"01:02:03,456", true, 3723456},
-        {" 1:2:3.4 ", true, 3723400},      {"99:59:59,999", true, kMaxSubRipMilliseconds},
-        {"100:00:00,000", true, 360000000}, {"00:00:01,05", true, 1050},
-        {"00:00:01", false, 0},            {"00:00:01,0000", false, 0},
-        {"00:00:01;000", false, 0},        {"-00:00:01,000", false, 0},
-        {"00:000:01,000", false, 0},       {"", false, 0},
+        {"00:00:00,000", true, 0},
+        {"01:02:03,456", true, 3723456},
+        {" 1:2:3.4 ", true, 3723400},
+        {"99:59:59,999", true, kMaxSubRipMilliseconds},
+        {"100:00:00,000", true, 360000000},
+        {"00:00:01,05", true, 1050},
+        {"00:00:01", false, 0},
+        {"00:00:01,0000", false, 0},
+        {"00:00:01;000", false, 0},
+        {"-00:00:01,000", false, 0},
+        {"00:000:01,000", false, 0},
+        {"", false, 0},
         {"00:00:01,000x", false, 0},
     };
     for (const Case& c : cases) {
@@ -160,7 +180,9 @@ TEST(SubRipDetect, ByContentNotByName)
         {"1\n", SubtitleFormat::MicroDvd},
         {"1\nnot a time\n", SubtitleFormat::MicroDvd},
         {"\n\n  \n1\n00:00:01,000 --> 00:00:02,000\nx\n", SubtitleFormat::SubRip},
-        {"\xEF\xBB\xBF" "00:00:01,000 --> 00:00:02,000\nx\n", SubtitleFormat::SubRip},
+        {"\xEF\xBB\xBF"
+         "00:00:01,000 --> 00:00:02,000\nx\n",
+         SubtitleFormat::SubRip},
         {"\xEF\xBB\xBF{1}{1}25\r\n", SubtitleFormat::MicroDvd},
     };
     for (const Case& c : cases)
@@ -191,10 +213,10 @@ TEST(SubRipErrors, NameTheCueAndChangeNothing)
         int32_t W1, W2, S1, S2;
         std::string message;
     } const cases[] = {
-        {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 -> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0, 100, 0, 100,
-         "Cue 5: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
-        {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 --> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0, 100, 0, 100,
-         "Cue 6: '00:00:0x,000 --> 1' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 -> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0, 100,
+         0, 100, "Cue 5: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n\n5\n00:00:03,000 --> 00:00:04,000\nb\n\n6\n00:00:0x,000 --> 1\n", 0,
+         100, 0, 100, "Cue 6: '00:00:0x,000 --> 1' is not a valid SubRip time line"},
         {"1\n00:00:01,000 --> 00:00:02,000\na\n\n00:00:03 --> 00:00:04,000\nb\n", 0, 100, 0, 100,
          "Cue at place 2: '00:00:03 --> 00:00:04,000' is not a valid SubRip time line"},
         // One second earlier: the first cue would start before 0.
@@ -205,10 +227,14 @@ TEST(SubRipErrors, NameTheCueAndChangeNothing)
         // after a second byte-order mark.
         {"1\n00:00:01,000 --> 00:00:02,000\na\n00:00:03 --> 00:00:04,000\nb\n", 0, 100, 0, 100,
          "Cue at place 2: '00:00:03 --> 00:00:04,000' is not a valid SubRip time line"},
-        {"1\n00:00:01,000 --> 00:00:02,000\na" "\xEF\xBB\xBF" "2\n00:00:03,000 -> 00:00:04,000\nb\n", 0, 100, 0, 100,
-         "Cue 2: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
-        {"1\n00:00:01,000 --> 00:00:02,000\na\n" "\xEF\xBB\xBF" "0:00:03,000 --> 0:00:0\nb\n", 0, 100, 0, 100,
-         "Cue at place 2: '0:00:03,000 --> 0:00:0' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na"
+         "\xEF\xBB\xBF"
+         "2\n00:00:03,000 -> 00:00:04,000\nb\n",
+         0, 100, 0, 100, "Cue 2: '00:00:03,000 -> 00:00:04,000' is not a valid SubRip time line"},
+        {"1\n00:00:01,000 --> 00:00:02,000\na\n"
+         "\xEF\xBB\xBF"
+         "0:00:03,000 --> 0:00:0\nb\n",
+         0, 100, 0, 100, "Cue at place 2: '0:00:03,000 --> 0:00:0' is not a valid SubRip time line"},
     };
     for (const Case& c : cases) {
         try {

@@ -13,7 +13,8 @@ std::string Lines(int count)
 {
     std::string bytes;
     for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}Line " + std::to_string(i) + "\r\n";
+        bytes +=
+            "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}Line " + std::to_string(i) + "\r\n";
     return bytes;
 }
 }  // namespace

@@ -61,8 +61,7 @@ TEST(SubtitleText, ReadingAndWritingRules)
         {"\r\n", {""}, true, "\r\n"},
         {"A\r\n\r\n", {"A", ""}, true, "A\r\n\r\n"},
         {"\r", {""}, true, "\r\n"},
-        {std::string("\x80\xff\0x\r\n", 6), {std::string("\x80\xff\0x", 4)}, true,
-         std::string("\x80\xff\0x\r\n", 6)},
+        {std::string("\x80\xff\0x\r\n", 6), {std::string("\x80\xff\0x", 4)}, true, std::string("\x80\xff\0x\r\n", 6)},
     };
     for (const auto& c : cases) {
         SubtitleText t = SplitSubtitleText(c.bytes);
@@ -132,7 +131,8 @@ TEST_F(TempDir, WriteFailuresLeaveTheOldFileIntact)
     const std::pair<std::string, std::string> targets[] = {
         {"", "Cannot create file "},
         {dir.string(), "Cannot create file " + dir.string() + ".\nIs a directory"},
-        {(dir / "no" / "x.sub").string(), "Cannot create file " + (dir / "no" / "x.sub").string() + ".\nNo such file or directory"},
+        {(dir / "no" / "x.sub").string(),
+         "Cannot create file " + (dir / "no" / "x.sub").string() + ".\nNo such file or directory"},
     };
     for (const auto& [p, message] : targets) {
         try {

@@ -30,7 +30,11 @@ TEST(TextCodec, DecodesEachCodePageAndGivesEveryByteBack)
         {"KOI8-R", "\xe7\xc4\xc5", u"Где"},
         {"UTF-8", "\xef\xbb\xbf{1}{1}25", u"\ufeff{1}{1}25"},
         // Bytes that do not decode stand in as U+DC00 + the byte and come back as they were.
-        {"WINDOWS-1252", "a\x81" "b\x8d\x8f\x90\x9d", u"a\xdc81" "b\xdc8d\xdc8f\xdc90\xdc9d"},
+        {"WINDOWS-1252",
+         "a\x81"
+         "b\x8d\x8f\x90\x9d",
+         u"a\xdc81"
+         "b\xdc8d\xdc8f\xdc90\xdc9d"},
         {"UTF-8", "caf\xe9 \xc3\x28 \xe2\x82", u"caf\xdce9 \xdcc3( \xdce2\xdc82"},
         {"UTF-8", "\xf0\x9f\x82\xa1", u"\U0001F0A1"},  // a pair whose low half lies in the escapes' range
         {"WINDOWS-1253", "\xc1\xe8\xde\xed\xe1 \xaa", u"Αθήνα \xdcaa"},

@@ -36,8 +36,9 @@ TEST(UnreadableSubtitle, WarnsOnlyAboutFilesThatAreNoSubtitle)
         const char* warningStart;  // nullptr: readable
     };
     const std::string microDvd = "{1}{1}23.976\r\n{10}{50}Hello there!|How are you?\r\n{60}{90}{y:i}Fine.\r\n";
-    const std::string subRip = "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there!\r\n\r\n"
-                               "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20\r\nFine.\r\n";
+    const std::string subRip =
+        "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there!\r\n\r\n"
+        "2\r\n00:00:03,000 --> 00:00:04,000 X1:10 X2:20\r\nFine.\r\n";
     const Case cases[] = {
         {"an empty file", "", "The file is empty"},
         {"only line ends and blanks", "\r\n\r\n  \t\n", "The file is empty"},

@@ -44,7 +44,7 @@ protected:
     std::vector<QString> confirmShown;
     std::vector<QString> confirmDetailsShown;  // the text under each question that has one
     std::vector<toolkit::SaveDialog> saveShown;
-    std::vector<QString> errors;  // texts of the error boxes, as shown
+    std::vector<QString> errors;    // texts of the error boxes, as shown
     std::vector<QString> messages;  // texts of the information boxes, as shown
     // Answers for the next questions with buttons of their own (the button's text, "&Save"), and
     // the questions asked; an unexpected question is answered with its last button (Cancel).

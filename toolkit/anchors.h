@@ -7,8 +7,13 @@
 
 namespace toolkit {
 
-enum Anchor { AnchorLeft = 1, AnchorTop = 2, AnchorRight = 4, AnchorBottom = 8,
-              AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom };
+enum Anchor {
+    AnchorLeft = 1,
+    AnchorTop = 2,
+    AnchorRight = 4,
+    AnchorBottom = 8,
+    AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom
+};
 
 // Where a control designed at `design` inside a parent of size `designParent` goes when the
 // parent has size `parent`.

@@ -29,9 +29,9 @@ struct OpenDialog {
 // DialogScript answers for the whole dialog, so its name is taken as given.
 struct SaveDialog {
     QString FileName;
-    QString Filter;  // as OpenDialog's
-    int FilterIndex = 1;  // the file type offered
-    QString DefaultExt;  // without the dot, e.g. "sub"; a file type of one "*.ext" gives its own
+    QString Filter;        // as OpenDialog's
+    int FilterIndex = 1;   // the file type offered
+    QString DefaultExt;    // without the dot, e.g. "sub"; a file type of one "*.ext" gives its own
     int ChosenFilter = 0;  // after Execute: the 1-based file type the file was chosen under, 0 none
 
     bool Execute(QWidget* parent);

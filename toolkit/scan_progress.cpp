@@ -48,7 +48,8 @@ std::function<bool(double)> MakeScanProgressDialog(const QString& fileName, cons
     state->clock.start();
     return [state](double fraction) {
         if (!state->dialog) {
-            if (state->clock.elapsed() < kShowAfterMilliseconds || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+            if (state->clock.elapsed() < kShowAfterMilliseconds ||
+                qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
                 return true;
             state->dialog = std::make_unique<QProgressDialog>(
                 QProgressDialog::tr("Reading %1...").arg(QFileInfo(state->fileName).fileName()),

@@ -200,7 +200,8 @@ QString SubtitleView::Decode(std::string_view bytes) const
 std::string SubtitleView::Encode(const QString& text) const
 {
     // Stand-ins for bytes that did not decode need the codec to turn back into those bytes.
-    const bool standIns = std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
+    const bool standIns =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xDC00 && c.unicode() <= 0xDCFF; });
     if (Utf8() && !standIns)
         return EncodeText(text, true);
     const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
@@ -273,8 +274,8 @@ void SubtitleView::paintEvent(QPaintEvent*)
         if (to <= from)
             continue;
         const QString before = Decode(std::string_view(bytes).substr(0, static_cast<size_t>(from)));
-        const QString chosen = Decode(std::string_view(bytes).substr(static_cast<size_t>(from),
-                                                                     static_cast<size_t>(to - from)));
+        const QString chosen =
+            Decode(std::string_view(bytes).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
         const int x = margin + fm.horizontalAdvance(before);
         painter.fillRect(QRect(x, y, fm.horizontalAdvance(chosen), lineHeight), highlight);
         painter.setPen(highlightText);

@@ -2,10 +2,10 @@
 #pragma once
 // The subtitle view: draws the window's subtitle document, lines of bytes, as text in the
 // document's encoding, and keeps the selection. The bytes are never changed by showing them, so
-// loading, replacing and saving never lose a byte. Selection positions count bytes, a line end counting as one. Every operation that sets,
-// moves or replaces the selection raises OnSelectionChange synchronously inside the call.
-// Built to stay fast with hundreds of thousands of lines: only the visible lines are drawn, and
-// line positions are recomputed lazily after edits.
+// loading, replacing and saving never lose a byte. Selection positions count bytes, a line end counting as one. Every
+// operation that sets, moves or replaces the selection raises OnSelectionChange synchronously inside the call. Built to
+// stay fast with hundreds of thousands of lines: only the visible lines are drawn, and line positions are recomputed
+// lazily after edits.
 
 #include "subtitle/subtitle_document.h"
 
@@ -32,7 +32,7 @@ public:
     void SaveToFile(const QString& path) const;
 
     int32_t LineCount() const { return document_.LineCount(); }
-    const std::string& LineText(int32_t index) const;  // empty outside the lines
+    const std::string& LineText(int32_t index) const;          // empty outside the lines
     void ReplaceLine(int32_t index, const std::string& line);  // nothing outside the lines
     // Replaces every line at once and gives back the lines replaced; raises one selection
     // change. Throws cuemender::Error, changing nothing, when the count differs.

@@ -57,21 +57,11 @@ void TrackBar::keyPressEvent(QKeyEvent* event)
 {
     // As on the classic track bar: Up and Page Up go back, Down and Page Down go forward.
     switch (event->key()) {
-    case Qt::Key_Up:
-        triggerAction(SliderSingleStepSub);
-        break;
-    case Qt::Key_Down:
-        triggerAction(SliderSingleStepAdd);
-        break;
-    case Qt::Key_PageUp:
-        triggerAction(SliderPageStepSub);
-        break;
-    case Qt::Key_PageDown:
-        triggerAction(SliderPageStepAdd);
-        break;
-    default:
-        QSlider::keyPressEvent(event);
-        return;
+    case Qt::Key_Up: triggerAction(SliderSingleStepSub); break;
+    case Qt::Key_Down: triggerAction(SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: triggerAction(SliderPageStepSub); break;
+    case Qt::Key_PageDown: triggerAction(SliderPageStepAdd); break;
+    default: QSlider::keyPressEvent(event); return;
     }
     event->accept();
 }

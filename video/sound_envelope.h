@@ -32,9 +32,9 @@ public:
     bool Complete() const;
 
     struct Column {
-        float low = 0;   // lowest sample, -1..0 or above
-        float high = 0;  // highest sample
-        float rms = 0;   // root mean square of the samples
+        float low = 0;       // lowest sample, -1..0 or above
+        float high = 0;      // highest sample
+        float rms = 0;       // root mean square of the samples
         bool known = false;  // false where nothing has been read (before the start, past the end)
     };
     // The sound from `t0` to `t1` (seconds on the file's clock) split into `columns` equal
@@ -44,9 +44,9 @@ public:
     void Query(double t0, double t1, int columns, std::vector<Column>& out) const;
     std::vector<Column> Query(double t0, double t1, int columns) const;
 
-    double Start() const;   // where the first block began; 0 before any
+    double Start() const;     // where the first block began; 0 before any
     double ReadUpTo() const;  // the end of the sound that can be queried (whole buckets)
-    float Peak() const;     // the highest absolute sample so far
+    float Peak() const;       // the highest absolute sample so far
     size_t MemoryBytes() const;
     int SampleRate() const { return rate_; }
 
@@ -60,7 +60,7 @@ private:
         int16_t high;
         uint16_t rms;  // RMS * 65535
     };
-    static constexpr size_t kChunk = 4096;   // buckets stored together; chunks never move
+    static constexpr size_t kChunk = 4096;  // buckets stored together; chunks never move
 
     struct Level {
         std::vector<std::unique_ptr<Bucket[]>> chunks;

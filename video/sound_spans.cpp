@@ -12,7 +12,9 @@ SoundSpans SoundSpans::Build(int32_t count, const std::function<std::string_view
 {
     std::vector<IntervalIndex::Interval> spans;
     spans.reserve(static_cast<size_t>(std::max(count, 0)));
-    ForEachShownLine(count, lineAt, [&](int32_t start, int32_t end, int32_t line) { spans.push_back({start, end, line}); });
+    ForEachShownLine(count, lineAt, [&](int32_t start, int32_t end, int32_t line) {
+        spans.push_back({start, end, line});
+    });
     SoundSpans built;
     built.index_ = IntervalIndex(std::move(spans));
     return built;

@@ -14,10 +14,10 @@ namespace cuemender {
 
 namespace {
 
-constexpr int kLabelHeight = 12;   // line numbers and point names along the top
-constexpr int kSpeechHeight = 5;   // the speech band along the bottom
+constexpr int kLabelHeight = 12;  // line numbers and point names along the top
+constexpr int kSpeechHeight = 5;  // the speech band along the bottom
 constexpr int kTickHeight = 5;
-constexpr int kPollMs = 250;       // looking for more of the sound while it is read
+constexpr int kPollMs = 250;           // looking for more of the sound while it is read
 constexpr float kQuietestPeak = 0.1f;  // a quiet file is drawn at most 10 times larger
 
 const QColor kBackground(24, 26, 30);
@@ -36,7 +36,10 @@ const QColor kTick(210, 210, 210, 130);
 const QColor kNote(160, 164, 170);
 
 // The pixel column holding `x`; a hair to the left of a column edge counts as on it.
-int Pixel(double x) { return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6) + 1e-6)); }
+int Pixel(double x)
+{
+    return static_cast<int>(std::floor(std::clamp(x, -1e6, 1e6) + 1e-6));
+}
 
 // `tint` laid over `base`, as an opaque colour.
 QRgb Over(const QColor& base, const QColor& tint)

@@ -46,11 +46,20 @@ double FrameClock::TimeOf(int32_t frame) const
     return frameTime(inside) + double(frame - inside) * FrameSeconds();
 }
 
-void SoundTimeline::SetClock(FrameClock clock) { clock_ = std::move(clock); }
+void SoundTimeline::SetClock(FrameClock clock)
+{
+    clock_ = std::move(clock);
+}
 
-void SoundTimeline::SetWidth(int pixels) { width_ = std::max(pixels, 0); }
+void SoundTimeline::SetWidth(int pixels)
+{
+    width_ = std::max(pixels, 0);
+}
 
-void SoundTimeline::SetFrame(int32_t frame) { frame_ = frame; }
+void SoundTimeline::SetFrame(int32_t frame)
+{
+    frame_ = frame;
+}
 
 void SoundTimeline::SetSpan(double seconds)
 {
@@ -72,13 +81,25 @@ bool SoundTimeline::Zoom(int steps)
     return span_ != before;
 }
 
-double SoundTimeline::CursorTime() const { return clock_.TimeOf(frame_); }
+double SoundTimeline::CursorTime() const
+{
+    return clock_.TimeOf(frame_);
+}
 
-double SoundTimeline::Start() const { return CursorTime() - span_ / 2; }
+double SoundTimeline::Start() const
+{
+    return CursorTime() - span_ / 2;
+}
 
-double SoundTimeline::End() const { return CursorTime() + span_ / 2; }
+double SoundTimeline::End() const
+{
+    return CursorTime() + span_ / 2;
+}
 
-double SoundTimeline::XOf(double seconds) const { return (seconds - Start()) / span_ * width_; }
+double SoundTimeline::XOf(double seconds) const
+{
+    return (seconds - Start()) / span_ * width_;
+}
 
 double SoundTimeline::TimeAt(double x) const
 {

@@ -35,7 +35,9 @@ SubtitleIndex SubtitleIndex::Build(int32_t count, const std::function<std::strin
 {
     std::vector<IntervalIndex::Interval> spans;
     spans.reserve(static_cast<size_t>(std::max(count, 0)));
-    ForEachShownLine(count, lineAt, [&](int32_t start, int32_t end, int32_t line) { spans.push_back({start, end, line}); });
+    ForEachShownLine(count, lineAt, [&](int32_t start, int32_t end, int32_t line) {
+        spans.push_back({start, end, line});
+    });
     SubtitleIndex index;
     index.index_ = IntervalIndex(std::move(spans));
     return index;

@@ -138,7 +138,8 @@ QImage SubtitleOverlay::Render(const std::vector<Row>& rows, const QSize& pictur
     const double enlarged = std::max(1.0, wanted / kLargestCachedGlyph);
     const int pixels = static_cast<int>(std::lround(wanted / enlarged));
     const int outline = std::max(1, static_cast<int>(std::lround(m.outline * pixelRatio / enlarged)));
-    const int room = std::max(1, static_cast<int>((picture.width() - 2 * m.margin) * pixelRatio / enlarged) - 2 * outline);
+    const int room =
+        std::max(1, static_cast<int>((picture.width() - 2 * m.margin) * pixelRatio / enlarged) - 2 * outline);
 
     std::vector<Piece> pieces;
     int width = 0;
@@ -177,7 +178,8 @@ QImage SubtitleOverlay::Render(const std::vector<Row>& rows, const QSize& pictur
     }
     p.end();
     if (enlarged > 1.0)
-        image = image.scaled((QSizeF(image.size()) * enlarged).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image =
+            image.scaled((QSizeF(image.size()) * enlarged).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image.setDevicePixelRatio(pixelRatio);
     return image;
 }

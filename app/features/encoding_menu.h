@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QString>
 
-
 class QAction;
 class QActionGroup;
 class QMenu;

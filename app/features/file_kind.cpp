@@ -9,10 +9,10 @@
 const QStringList& VideoFilePatterns()
 {
     static const QStringList patterns{
-        QStringLiteral("*.avi"), QStringLiteral("*.mpg"), QStringLiteral("*.mpeg"), QStringLiteral("*.vob"),
-        QStringLiteral("*.mkv"), QStringLiteral("*.webm"), QStringLiteral("*.mp4"), QStringLiteral("*.m4v"),
-        QStringLiteral("*.mov"), QStringLiteral("*.ts"), QStringLiteral("*.m2ts"), QStringLiteral("*.mts"),
-        QStringLiteral("*.ogv"), QStringLiteral("*.wmv"), QStringLiteral("*.asf"), QStringLiteral("*.flv"),
+        QStringLiteral("*.avi"), QStringLiteral("*.mpg"),  QStringLiteral("*.mpeg"), QStringLiteral("*.vob"),
+        QStringLiteral("*.mkv"), QStringLiteral("*.webm"), QStringLiteral("*.mp4"),  QStringLiteral("*.m4v"),
+        QStringLiteral("*.mov"), QStringLiteral("*.ts"),   QStringLiteral("*.m2ts"), QStringLiteral("*.mts"),
+        QStringLiteral("*.ogv"), QStringLiteral("*.wmv"),  QStringLiteral("*.asf"),  QStringLiteral("*.flv"),
         QStringLiteral("*.3gp"), QStringLiteral("*.divx"),
     };
     return patterns;
@@ -21,12 +21,9 @@ const QStringList& VideoFilePatterns()
 bool OpensAsVideo(const QString& path)
 {
     switch (cuemender::media::ProbeFileKind(QFile::encodeName(path).toStdString())) {
-    case cuemender::media::ProbedKind::Media:
-        return true;
-    case cuemender::media::ProbedKind::Subtitles:
-        return false;
-    case cuemender::media::ProbedKind::Unknown:
-        break;
+    case cuemender::media::ProbedKind::Media: return true;
+    case cuemender::media::ProbedKind::Subtitles: return false;
+    case cuemender::media::ProbedKind::Unknown: break;
     }
     const QString suffix = QStringLiteral("*.") + QFileInfo(path).suffix().toLower();
     return VideoFilePatterns().contains(suffix);

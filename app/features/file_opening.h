@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QStringList>
 
-
 namespace toolkit {
 class FileDrop;
 }

@@ -24,18 +24,15 @@ HistoryMenu::HistoryMenu(const WindowParts& window) : window_(window)
     undo_ = window.Edit1->addAction(QStringLiteral("&Undo Conversion"));
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     redo_ = window.Edit1->addAction(QStringLiteral("&Redo Conversion"));
-    redo_->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {undo_, redo_}) {
         // The keys are taken with the window's other keys (KeyPressed), also from a frame field
         // that has an undo of its own; here they are only shown.
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setEnabled(false);
     }
-    QObject::connect(undo_, &QAction::triggered, &context_,
-                     [this] { toolkit::Guard([this] { Undo(); }); });
-    QObject::connect(redo_, &QAction::triggered, &context_,
-                     [this] { toolkit::Guard([this] { Redo(); }); });
+    QObject::connect(undo_, &QAction::triggered, &context_, [this] { toolkit::Guard([this] { Undo(); }); });
+    QObject::connect(redo_, &QAction::triggered, &context_, [this] { toolkit::Guard([this] { Redo(); }); });
     document_ = window.SubtitleDoc.Connect(this);
     events_ = window.Events.Connect(this);
 }

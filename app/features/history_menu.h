@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-
 class QAction;
 
 namespace cuemender {

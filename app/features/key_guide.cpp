@@ -48,8 +48,8 @@ void AddTable(std::string& html, const char* title, std::span<const KeyGuideRow>
 {
     html += std::string("<h3>") + title + "</h3><table cellspacing=\"0\" cellpadding=\"2\">";
     for (const KeyGuideRow& row : rows)
-        html += "<tr><td style=\"padding-right: 16px\"><b>" + Escaped(row.keys) + "</b></td><td>" +
-                Escaped(row.what) + "</td></tr>";
+        html += "<tr><td style=\"padding-right: 16px\"><b>" + Escaped(row.keys) + "</b></td><td>" + Escaped(row.what) +
+                "</td></tr>";
     html += "</table>";
 }
 

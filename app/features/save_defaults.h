@@ -10,7 +10,6 @@
 
 #include <optional>
 
-
 namespace cuemender {
 
 // The format of Save As's file type (1-based, as SaveDialog::ChosenFilter); none for "All" and

@@ -41,8 +41,7 @@ std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
     return ReadSpeech(audio, progress, onBlock);
 }
 
-std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
-                                      const std::function<bool(double fraction)>& progress,
+std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio, const std::function<bool(double fraction)>& progress,
                                       const std::function<void(const SpeechBlock&)>& onBlock)
 {
     AnalysisSpeechSource source(audio);

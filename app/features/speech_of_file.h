@@ -20,8 +20,7 @@ std::optional<SpeechTrack> ReadSpeechOfFile(const std::string& path,
 
 // The same for a reader already open at kSpeechSampleRate, mono, from where it stands. A read
 // error stops the reading and is thrown here, on the caller's thread.
-std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio,
-                                      const std::function<bool(double fraction)>& progress,
+std::optional<SpeechTrack> ReadSpeech(media::AnalysisAudio& audio, const std::function<bool(double fraction)>& progress,
                                       const std::function<void(const SpeechBlock&)>& onBlock = {});
 
 // Whether the file has a sound track the analysis can open.

@@ -39,8 +39,7 @@ SuggestFeature::SuggestFeature(const WindowParts& window, VideoSound& sound) : w
     command_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     command_->setEnabled(false);
     ShowWhy({});
-    QObject::connect(command_, &QAction::triggered, &context_,
-                     [this] { toolkit::Guard([this] { Suggest(); }); });
+    QObject::connect(command_, &QAction::triggered, &context_, [this] { toolkit::Guard([this] { Suggest(); }); });
     document_ = window.SubtitleDoc.Connect(this);
     events_ = window.Events.Connect(this);
 }

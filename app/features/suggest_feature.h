@@ -14,7 +14,6 @@
 
 #include <memory>
 
-
 class QAction;
 
 namespace cuemender {

@@ -9,7 +9,6 @@
 
 #include <QObject>
 
-
 namespace cuemender {
 
 class UnreadableWarning : public WindowFeature, private SubtitleDocument::Listener {

@@ -11,9 +11,6 @@
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
 
-
-
-
 namespace cuemender {
 
 VideoSound::VideoSound(const WindowParts& window) : window_(window)
@@ -31,8 +28,9 @@ void VideoSound::VideoOpened()
     Stop();
     const QString path = window_.VideoPlayer->FileName();
     // Whether there is sound at all is known before the window goes on (opening the track only).
-    const std::optional<bool> sound = RunInBackground(
-        path, QStringLiteral("Opening video"), [file = path.toStdString()](const WorkProgress&) { return cuemender::HasSound(file); });
+    const std::optional<bool> sound =
+        RunInBackground(path, QStringLiteral("Opening video"),
+                        [file = path.toStdString()](const WorkProgress&) { return cuemender::HasSound(file); });
     hasSound_ = sound.value_or(false);
     path_ = path;
     if (hasSound_)
@@ -91,7 +89,8 @@ Connection VideoSound::OnSpeechRead(std::function<void()> listener) const
 {
     const int id = nextListener_++;
     speechListeners_.emplace_back(id, std::move(listener));
-    return Connection([this, id] { std::erase_if(speechListeners_, [id](const auto& entry) { return entry.first == id; }); });
+    return Connection(
+        [this, id] { std::erase_if(speechListeners_, [id](const auto& entry) { return entry.first == id; }); });
 }
 
 std::optional<SpeechTrack> VideoSound::WaitForSpeech()
@@ -103,7 +102,7 @@ std::optional<SpeechTrack> VideoSound::WaitForSpeech()
     // Held here: the video may be closed while the box lets events through.
     const auto pass = pass_;
     if (!pass->Wait(path_, QStringLiteral("Finding speech")))
-        return std::nullopt;  // the pass goes on
+        return std::nullopt;                                // the pass goes on
     const std::optional<SpeechTrack> speech = pass->Get();  // throws the pass's error
     if (pass == pass_)
         Finished();

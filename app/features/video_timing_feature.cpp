@@ -7,8 +7,6 @@
 #include "media/media_player.h"
 #include "subtitle/frame_timing.h"
 
-
-
 namespace cuemender {
 
 VideoTimingFeature::VideoTimingFeature(const WindowParts& window) : window_(window)

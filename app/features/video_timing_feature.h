@@ -6,7 +6,6 @@
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
 
-
 namespace cuemender {
 
 class VideoTimingFeature : public WindowFeature {

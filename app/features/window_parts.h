@@ -18,7 +18,7 @@ namespace toolkit {
 class SaveDialog;
 class SubtitleView;
 class TrackBar;
-}
+}  // namespace toolkit
 
 namespace cuemender {
 

@@ -30,7 +30,8 @@ std::string WindowTitle(const std::string& subtitlePath, const std::string& vide
     const std::string dash = " \u2014 ";
     std::string title;
     if (!subtitlePath.empty())
-        title += (unsaved ? "*" : "") + FileName(subtitlePath) + (subtitleNote.empty() ? "" : " (" + subtitleNote + ")") + dash;
+        title += (unsaved ? "*" : "") + FileName(subtitlePath) +
+                 (subtitleNote.empty() ? "" : " (" + subtitleNote + ")") + dash;
     if (!videoPath.empty())
         title += FileName(videoPath) + dash;
     return title + (version.empty() ? "Cuemender" : "Cuemender " + version);
@@ -75,9 +76,8 @@ void TitleFeature::Show()
     const SubtitleDocument& document = window_.SubtitleDoc;
     const std::string note =
         document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed() ? "SubRip, 25 fps assumed" : "";
-    window_.Window->setWindowTitle(QString::fromStdString(WindowTitle(document.Path(), video.toStdString(), Unsaved(),
-                                                              QCoreApplication::applicationVersion().toStdString(),
-                                                              note)));
+    window_.Window->setWindowTitle(QString::fromStdString(WindowTitle(
+        document.Path(), video.toStdString(), Unsaved(), QCoreApplication::applicationVersion().toStdString(), note)));
 }
 
 }  // namespace cuemender

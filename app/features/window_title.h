@@ -10,7 +10,6 @@
 
 #include <string>
 
-
 namespace cuemender {
 
 // The caption with nothing open.

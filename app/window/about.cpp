@@ -93,7 +93,7 @@ QFont dialogFont()
     return font;
 }
 
-} // namespace
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
 {

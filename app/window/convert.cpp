@@ -70,7 +70,6 @@ void TForm1::ConvertSubtitle()
     if (SubtitleDoc.Text().lines.empty())
         return;
     // Times for a SubRip file, frames for MicroDVD; the last point is the line chosen now.
-    SubtitleDoc.ApplyConversion(QuotingTheSubtitle(*SubtitleEdit, [&] {
-        return cuemender::ConvertThroughPoints(SubtitleDoc, points, VideoPlayer->FrameRate());
-    }));
+    SubtitleDoc.ApplyConversion(QuotingTheSubtitle(
+        *SubtitleEdit, [&] { return cuemender::ConvertThroughPoints(SubtitleDoc, points, VideoPlayer->FrameRate()); }));
 }

@@ -20,12 +20,9 @@ DiskChangeChoice AskBeforeWritingOwnFile(const SubtitleDocument& document)
                        "changes made here are lost."),
         {QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("&Cancel")}, 2, 2);
     switch (answer) {
-    case 0:
-        return DiskChangeChoice::Write;
-    case 1:
-        return DiskChangeChoice::Reload;
-    default:
-        return DiskChangeChoice::Cancel;
+    case 0: return DiskChangeChoice::Write;
+    case 1: return DiskChangeChoice::Reload;
+    default: return DiskChangeChoice::Cancel;
     }
 }
 

@@ -35,12 +35,11 @@ T& Add(std::vector<std::unique_ptr<cuemender::WindowFeature>>& features, Needs&&
 void TForm1::CreateFeatures()
 {
     using namespace cuemender;
-    const WindowParts parts{this,           *this,          Events,        SubtitleDoc,    VideoPlayer,
-                            SubtitleEdit,   VideoTrackBar,  VideoFile,     SaveDialog1,    MainMenu,
-                            File1,          Edit1,          View1,         Tools1,         Help1,
-                            OpenSubtitle1,  OpenVideo1,     Save1,         Saveas1,        Exit1,
-                            About1,         CurrentLine,    FirstPointLine, FirstPointFrame, LastPointLine,
-                            LastPointFrame};
+    const WindowParts parts{this,          *this,         Events,      SubtitleDoc,   VideoPlayer,    SubtitleEdit,
+                            VideoTrackBar, VideoFile,     SaveDialog1, MainMenu,      File1,          Edit1,
+                            View1,         Tools1,        Help1,       OpenSubtitle1, OpenVideo1,     Save1,
+                            Saveas1,       Exit1,         About1,      CurrentLine,   FirstPointLine, FirstPointFrame,
+                            LastPointLine, LastPointFrame};
     Add<VideoTimingFeature>(Features, parts);
     VideoSound& sound = Add<VideoSound>(Features, parts);
     const OverlayFeature& overlay = Add<OverlayFeature>(Features, parts);

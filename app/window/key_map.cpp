@@ -36,16 +36,12 @@ bool TForm1::KeyMapActsOn(int key) const
     case Qt::Key_End:
     case Qt::Key_Home:
     case Qt::Key_Up:
-    case Qt::Key_Down:
-        return true;
-    case Qt::Key_Escape:
-        return !FirstPoint->isEnabled();
+    case Qt::Key_Down: return true;
+    case Qt::Key_Escape: return !FirstPoint->isEnabled();
     case Qt::Key_Space:
     case Qt::Key_Left:
-    case Qt::Key_Right:
-        return VideoChosen();
-    default:
-        return false;
+    case Qt::Key_Right: return VideoChosen();
+    default: return false;
     }
 }
 
@@ -86,24 +82,12 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         if (VideoChosen())
             TogglePlayback();
         break;
-    case Qt::Key_PageUp:
-        moveLine(CurrentLine - kPageLines);
-        break;
-    case Qt::Key_PageDown:
-        moveLine(CurrentLine + kPageLines);
-        break;
-    case Qt::Key_End:
-        moveLine(SubtitleEdit->LineCount() - 1);
-        break;
-    case Qt::Key_Home:
-        moveLine(0);
-        break;
-    case Qt::Key_Up:
-        moveLine(CurrentLine - 1);
-        break;
-    case Qt::Key_Down:
-        moveLine(CurrentLine + 1);
-        break;
+    case Qt::Key_PageUp: moveLine(CurrentLine - kPageLines); break;
+    case Qt::Key_PageDown: moveLine(CurrentLine + kPageLines); break;
+    case Qt::Key_End: moveLine(SubtitleEdit->LineCount() - 1); break;
+    case Qt::Key_Home: moveLine(0); break;
+    case Qt::Key_Up: moveLine(CurrentLine - 1); break;
+    case Qt::Key_Down: moveLine(CurrentLine + 1); break;
     case Qt::Key_Left:
         if (VideoChosen())
             stepFrame(false);
@@ -112,7 +96,6 @@ void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift)
         if (VideoChosen())
             stepFrame(true);
         break;
-    default:
-        break;
+    default: break;
     }
 }

@@ -35,7 +35,7 @@ namespace toolkit {
 class Edit;
 class SubtitleView;
 class TrackBar;
-}
+}  // namespace toolkit
 
 class TForm1 : public QMainWindow, public cuemender::WindowCommands {
     Q_OBJECT
@@ -65,7 +65,7 @@ public:
     QAction* Save1 = nullptr;
     QAction* Saveas1 = nullptr;
     QAction* Exit1 = nullptr;
-    QMenu* Edit1 = nullptr;   // filled by the features
+    QMenu* Edit1 = nullptr;  // filled by the features
     QMenu* View1 = nullptr;
     QMenu* Tools1 = nullptr;
     QMenu* Help1 = nullptr;
@@ -81,7 +81,7 @@ public:
     int32_t FirstPointFrame = 0;
     int32_t LastPointLine = 0;
     int32_t LastPointFrame = 0;
-    QSize VideoNaturalSize;  // the picture's own size, read right after a video opened
+    QSize VideoNaturalSize;                   // the picture's own size, read right after a video opened
     cuemender::SubtitleDocument SubtitleDoc;  // the open subtitle, drawn by SubtitleEdit
 
     // The features beside the window, and what it tells them.
@@ -175,10 +175,10 @@ private:
     void CreateMenu();
     void CreateFeatures();  // features.cpp
     void WireEvents();
-    void FlipActivePoint();               // the other point's controls become the active ones
-    void ForgetPoints();                  // both points as at start, the first one active
-    void ShowCaption(Point point);        // the point's caption shows the current line
-    void FollowWantedFrame(Point point);  // the position bar goes to the point's wanted frame
+    void FlipActivePoint();                      // the other point's controls become the active ones
+    void ForgetPoints();                         // both points as at start, the first one active
+    void ShowCaption(Point point);               // the point's caption shows the current line
+    void FollowWantedFrame(Point point);         // the position bar goes to the point's wanted frame
     void LoadSubtitleFile(const QString& path);  // OpenSubtitleFile once nothing unsaved stands in the way
     // Before the open file is written: false (nothing to write) when another program changed it
     // and the user cancelled, or had it read again.

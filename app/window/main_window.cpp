@@ -172,9 +172,8 @@ void TForm1::CreateMenu()
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 
-    OpenDialog1.Filter =
-        QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") + VideoFilePatterns().join(QLatin1Char(';')) +
-        QStringLiteral("|SubRip Files|*.srt");
+    OpenDialog1.Filter = QStringLiteral("All|*.*|MDVD Sub Files|*.sub|Video Files|") +
+                         VideoFilePatterns().join(QLatin1Char(';')) + QStringLiteral("|SubRip Files|*.srt");
 }
 
 void TForm1::WireEvents()

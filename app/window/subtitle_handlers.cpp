@@ -93,20 +93,17 @@ void TForm1::LastSubFrameChange()
 
 void TForm1::ShowCaption(Point point)
 {
-    Controls(point).caption->setText(
-        SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
+    Controls(point).caption->setText(SubtitleEdit->Decode(cuemender::CaptionText(SubtitleEdit->LineText(CurrentLine))));
 }
 
 bool TForm1::MayWriteOwnFile()
 {
     switch (cuemender::AskBeforeWritingOwnFile(SubtitleDoc)) {
-    case cuemender::DiskChangeChoice::Write:
-        return true;
+    case cuemender::DiskChangeChoice::Write: return true;
     case cuemender::DiskChangeChoice::Reload:
         LoadSubtitleFile(QString::fromStdString(SubtitleDoc.Path()));
         return false;
-    case cuemender::DiskChangeChoice::Cancel:
-        return false;
+    case cuemender::DiskChangeChoice::Cancel: return false;
     }
     return false;
 }
@@ -133,7 +130,8 @@ void TForm1::Saveas1Click()
         {path, SubtitleDoc.Format(), std::nullopt, cuemender::SaveAsFileType(SaveDialog1.ChosenFilter)});
     SubtitleDoc.SaveAs(path, format);
     // Without a video, the rate the frames and times were matched at is told.
-    const auto note = cuemender::ConversionRateNote(SubtitleDoc.Text(), SubtitleDoc.Format(), format, SubtitleDoc.Timing());
+    const auto note =
+        cuemender::ConversionRateNote(SubtitleDoc.Text(), SubtitleDoc.Format(), format, SubtitleDoc.Timing());
     if (note)
         StatusBar1->showMessage(QString::fromStdString(*note));
     else

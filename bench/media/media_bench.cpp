@@ -77,7 +77,10 @@ void Open(MediaPlayer& player, int which)
     player.Open();
 }
 
-void Label(benchmark::State& state, int which) { state.SetLabel(File(which).name); }
+void Label(benchmark::State& state, int which)
+{
+    state.SetLabel(File(which).name);
+}
 
 // A 640x360 panel on screen that the player draws into.
 void ShowPanel(MediaPlayer& player, QWidget& panel)
@@ -350,7 +353,9 @@ struct DrawnOver {
         subtitles = std::make_shared<SubtitleOverlay>(SubtitleOverlay::Source{
             [this] { return static_cast<int32_t>(lines.size()); },
             [this](int32_t i) { return std::string_view(lines[static_cast<size_t>(i)]); },
-            [](std::string_view bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); },
+            [](std::string_view bytes) {
+                return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+            },
         });
         subtitles->Rebuild();
     }
@@ -394,7 +399,10 @@ void BM_DrawnStepOverlay(benchmark::State& state)
         StepOnWrapping(state, player, start);
     }
     player.SetDisplay(nullptr);
-    state.SetLabel(std::string(File(1).name) + (mode == 0 ? " plain" : mode == 1 ? " overlay" : " overlay, new line each frame") +
+    state.SetLabel(std::string(File(1).name) +
+                   (mode == 0   ? " plain"
+                    : mode == 1 ? " overlay"
+                                : " overlay, new line each frame") +
                    (repaintOnly ? ", paint only" : ""));
 }
 
@@ -410,9 +418,22 @@ BENCHMARK(BM_ForwardStep)
     ->Args({0, 1, 0})
     ->Args({1, 1, 0})
     ->Args({0, 0, 1})
-    ->Args({1, 0, 16})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BackStepMedian)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeldKeySteps)->Args({0, 1})->Args({0, 0})->Args({1, 1})->Args({1, 0})->Iterations(1)->Unit(benchmark::kSecond);
+    ->Args({1, 0, 16})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackStepMedian)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeldKeySteps)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnStepOverlay)
     ->Args({0, 0})

@@ -41,8 +41,8 @@ int main(int argc, char** argv)
 
     cuemender::MediaPlayer player;
     player.OnScanProgress = [](double) { return true; };
-    std::printf("%d files; before: resident %ld kB, peak %ld kB\n", static_cast<int>(paths.size()),
-                StatusKb("VmRSS"), StatusKb("VmHWM"));
+    std::printf("%d files; before: resident %ld kB, peak %ld kB\n", static_cast<int>(paths.size()), StatusKb("VmRSS"),
+                StatusKb("VmHWM"));
     for (int cycle = 1; cycle <= 1000; ++cycle) {
         player.SetFileName(QString::fromStdString(paths[static_cast<size_t>(cycle) % paths.size()]));
         player.Open();
@@ -50,7 +50,8 @@ int main(int argc, char** argv)
         player.Step();  // decode on to the last frame, filling the cache
         player.Close();
         if (cycle == 10 || cycle == 100 || cycle == 1000)
-            std::printf("after %4d cycles: resident %ld kB, peak %ld kB\n", cycle, StatusKb("VmRSS"), StatusKb("VmHWM"));
+            std::printf("after %4d cycles: resident %ld kB, peak %ld kB\n", cycle, StatusKb("VmRSS"),
+                        StatusKb("VmHWM"));
     }
     return 0;
 }

@@ -54,7 +54,10 @@ std::string ShortFile(int which)
     return MakeVideoFixture(VideoKind::H264Mkv, 4320, o);
 }
 
-const char* ShortName(int which) { return which == 0 ? "avi-640x480-10min" : "mkv-1080p-3min"; }
+const char* ShortName(int which)
+{
+    return which == 0 ? "avi-640x480-10min" : "mkv-1080p-3min";
+}
 
 // The short file stream-copied over and over into about two hours, made once in the temp dir.
 std::string LongFile(int which)
@@ -73,7 +76,10 @@ std::string LongFile(int which)
     return path;
 }
 
-bool LongFilesWanted() { return qEnvironmentVariableIntValue("CUEMENDER_LONG_FILES") != 0; }
+bool LongFilesWanted()
+{
+    return qEnvironmentVariableIntValue("CUEMENDER_LONG_FILES") != 0;
+}
 
 struct Spread {
     double median = 0, p99 = 0, slowest = 0;

@@ -115,9 +115,13 @@ std::vector<Condition> Conditions()
         {"hand split .25 gross, cs -15", true,
          [=](RealFilmRecipe& r) { cs(15)(r), hand(r, 0.25, true), r.human.split = true; }},
         {"hand .25 gross, cs sparse 15 min", true,
-         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 900, hand(r, 0.25, true); }},
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 900, hand(r, 0.25, true);
+         }},
         {"hand .25 gross, cs sparse 2 h", true,
-         [=](RealFilmRecipe& r) { sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 7200, hand(r, 0.25, true); }},
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 7200, hand(r, 0.25, true);
+         }},
         {"NO: hand .25, another film's", false,
          [=](RealFilmRecipe& r) { en(15)(r), hand(r, 0.25, true), r.subtitleOf = r.seed + 500; }},
         {"NO: hand .40, another film's", false,
@@ -195,8 +199,8 @@ int main(int argc, char** argv)
             const RealFilm film = MakeRealFilm(recipe);
             if (const char* dir = std::getenv("CUEMENDER_BENCH_WRITE")) {
                 // The film and its subtitle as files, to open in the program.
-                const std::string base = std::string(dir) + "/" + std::to_string(conditionNumber) +
-                                         "-" + std::to_string(seed);
+                const std::string base =
+                    std::string(dir) + "/" + std::to_string(conditionNumber) + "-" + std::to_string(seed);
                 WriteRealFilm(film, base + ".mkv");
                 std::ofstream subtitle(base + ".sub", std::ios::binary);
                 for (const std::string& line : film.subtitle)
@@ -224,7 +228,8 @@ int main(int argc, char** argv)
             if (film.cutVideoTime >= 0) {
                 // Where the message says a cut is likely (it shows the time to the second).
                 const bool said = DescribeSuggestion(suggestion).find("cut") != std::string::npos;
-                cutsPlaced += said && suggestion.cutSeconds && std::abs(*suggestion.cutSeconds - film.cutVideoTime) <= 2;
+                cutsPlaced +=
+                    said && suggestion.cutSeconds && std::abs(*suggestion.cutSeconds - film.cutVideoTime) <= 2;
                 // The stretch the message names, when it names one.
                 cutsInStretch += said && suggestion.cutSeconds && suggestion.cutUntilSeconds &&
                                  film.cutVideoTime >= *suggestion.cutSeconds - 2 &&

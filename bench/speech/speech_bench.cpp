@@ -42,10 +42,9 @@ const LongFilm& Film()
         result.path = std::string(CUEMENDER_BENCH_DATA_DIR) + "/speech-2h.mkv";
         const int loops = static_cast<int>(std::ceil(kLength / base.duration));
         if (!fs::exists(result.path)) {
-            const std::string command = "ffmpeg -v error -y -stream_loop " + std::to_string(loops) +
-                                        " -i '" + base.path + "' -c copy -t " +
-                                        std::to_string(kLength) + " '" + result.path + ".part.mkv' && mv '" +
-                                        result.path + ".part.mkv' '" + result.path + "'";
+            const std::string command = "ffmpeg -v error -y -stream_loop " + std::to_string(loops) + " -i '" +
+                                        base.path + "' -c copy -t " + std::to_string(kLength) + " '" + result.path +
+                                        ".part.mkv' && mv '" + result.path + ".part.mkv' '" + result.path + "'";
             if (std::system(command.c_str()) != 0)
                 throw std::runtime_error("Could not make the long film");
         }
@@ -56,8 +55,7 @@ const LongFilm& Film()
                 if (start + 7 > kLength)
                     break;
                 result.lines.push_back("{" + std::to_string(std::lround(start * 25)) + "}{" +
-                                       std::to_string(std::lround((s.end + loop * base.duration - 7) * 25)) +
-                                       "}line");
+                                       std::to_string(std::lround((s.end + loop * base.duration - 7) * 25)) + "}line");
             }
         return result;
     }();

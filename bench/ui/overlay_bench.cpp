@@ -38,7 +38,8 @@ std::vector<std::string> Lines(bool wholeFilm)
 
 SubtitleIndex Build(const std::vector<std::string>& lines)
 {
-    return SubtitleIndex::Build(static_cast<int32_t>(lines.size()), [&](int32_t i) { return std::string_view(lines[i]); });
+    return SubtitleIndex::Build(static_cast<int32_t>(lines.size()),
+                                [&](int32_t i) { return std::string_view(lines[i]); });
 }
 
 void BM_IndexBuild(benchmark::State& state)
@@ -69,9 +70,9 @@ void BM_IndexLookup(benchmark::State& state)
 void BM_DrawOver1080p(benchmark::State& state)
 {
     const std::vector<std::string> lines = Lines(false);
-    SubtitleOverlay subtitles({[&] { return static_cast<int32_t>(lines.size()); },
-                               [&](int32_t i) { return std::string_view(lines[i]); },
-                               [](std::string_view b) { return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())); }});
+    SubtitleOverlay subtitles(
+        {[&] { return static_cast<int32_t>(lines.size()); }, [&](int32_t i) { return std::string_view(lines[i]); },
+         [](std::string_view b) { return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())); }});
     subtitles.Rebuild();
     FrameCounter counter;
     QImage picture(1920, 1080, QImage::Format_RGB32);

@@ -62,7 +62,8 @@ const std::vector<std::string>& FilmLines()
         std::vector<std::string> out{"{1}{1}25.000"};
         for (int i = 0; i < kLines; ++i) {
             const int start = 100 + i * 30;
-            out.push_back("{" + std::to_string(start) + "}{" + std::to_string(start + 25) + "}Line " + std::to_string(i));
+            out.push_back("{" + std::to_string(start) + "}{" + std::to_string(start + 25) + "}Line " +
+                          std::to_string(i));
         }
         return out;
     }();
@@ -176,9 +177,9 @@ std::string LongTrack()
         const std::string part = path + ".part.mkv";
         const std::string command =
             "ffmpeg -nostdin -loglevel error -y -f lavfi -i 'anoisesrc=d=600:c=pink:a=0.3:r=48000' "
-            "-af \"volume='0.4+0.4*sin(t*0.7)':eval=frame\" -ac 2 -c:a aac -b:a 128k '" + ten +
-            "' && ffmpeg -nostdin -loglevel error -y -stream_loop 11 -i '" + ten + "' -c copy '" + part + "' && mv '" +
-            part + "' '" + path + "'";
+            "-af \"volume='0.4+0.4*sin(t*0.7)':eval=frame\" -ac 2 -c:a aac -b:a 128k '" +
+            ten + "' && ffmpeg -nostdin -loglevel error -y -stream_loop 11 -i '" + ten + "' -c copy '" + part +
+            "' && mv '" + part + "' '" + path + "'";
         if (std::system(command.c_str()) != 0)
             return {};
     }

@@ -55,7 +55,8 @@ const std::string& BigCentralEuropeanFile()
         for (int i = 0; i < 100000; ++i) {
             const int start = 1000 + i * 30;
             out << "{" << start << "}{" << start + 25 << "}Wiersz numer " << i
-                << " \xbfycia|drugi \xb3\xb9" "czy \x9cwiat, \xbf\xf3\xb3w i g\xea\x9c\r\n";
+                << " \xbfycia|drugi \xb3\xb9"
+                   "czy \x9cwiat, \xbf\xf3\xb3w i g\xea\x9c\r\n";
         }
         return p;
     }();
@@ -66,8 +67,12 @@ struct Answers {
     toolkit::DialogScript script;
     explicit Answers(const std::string& (*file)() = BigFile)
     {
-        script.open = [file](const toolkit::OpenDialog&) { return std::optional<QString>(QString::fromStdString(file())); };
-        script.error = [](const QString&, const QString& text) { std::fprintf(stderr, "error: %s\n", qPrintable(text)); };
+        script.open = [file](const toolkit::OpenDialog&) {
+            return std::optional<QString>(QString::fromStdString(file()));
+        };
+        script.error = [](const QString&, const QString& text) {
+            std::fprintf(stderr, "error: %s\n", qPrintable(text));
+        };
         toolkit::SetDialogScript(&script);
     }
 };

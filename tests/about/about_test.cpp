@@ -133,4 +133,4 @@ TEST(AboutBox, HasItsOwnIconDifferentFromTheProgramIcon)
     EXPECT_NE(about, program);
 }
 
-} // namespace
+}  // namespace

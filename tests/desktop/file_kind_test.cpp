@@ -23,7 +23,10 @@ const std::string kMicroDvdNoRate = "{100}{250}Hello\n{300}{400}World\n";
 
 class Folder {
 public:
-    std::string Path(const std::string& name) const { return (QFile::encodeName(dir_.path()) + "/").toStdString() + name; }
+    std::string Path(const std::string& name) const
+    {
+        return (QFile::encodeName(dir_.path()) + "/").toStdString() + name;
+    }
     std::string Write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -65,7 +68,7 @@ TEST(FileKind, BytesDecideThenTheName)
         {MakeVideoFixture(VideoKind::H264Mp4, 10), ProbedKind::Media, true},
         {MakeVideoFixture(VideoKind::H264Ts, 10), ProbedKind::Media, true},
         {MakeVideoFixture(VideoKind::SoundOnly, 10), ProbedKind::Media, true},  // the player says what is wrong
-        {folder.Copy(avi, "film.sub"), ProbedKind::Media, true},                      // a video misnamed
+        {folder.Copy(avi, "film.sub"), ProbedKind::Media, true},                // a video misnamed
         {folder.Write("rate.avi", kMicroDvd), ProbedKind::Subtitles, false},
         {folder.Write("a.sub", kMicroDvdNoRate), ProbedKind::Unknown, false},
         {folder.Write("a.mkv", kMicroDvdNoRate), ProbedKind::Unknown, true},

@@ -146,9 +146,9 @@ TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
         form->Saveas1->trigger();
         ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
 
-        std::vector<std::string> arguments{"--first", std::to_string(c.firstLine + 1) + ":" + std::to_string(c.firstFrame),
-                                           "--last", std::to_string(c.lastLine + 1) + ":" + std::to_string(c.lastFrame),
-                                           original};
+        std::vector<std::string> arguments{
+            "--first", std::to_string(c.firstLine + 1) + ":" + std::to_string(c.firstFrame), "--last",
+            std::to_string(c.lastLine + 1) + ":" + std::to_string(c.lastFrame), original};
         if (c.withVideo)
             arguments.push_back(video);
         arguments.insert(arguments.end(), {"--output", fromProgram});
@@ -172,8 +172,9 @@ TEST_F(HeadlessSync, SaveAsAndTheCommandLineWriteTheFormatOfOneRule)
 {
     const std::string files[] = {
         WriteFile("in.sub", Lines(3, 50)),
-        WriteFile("in.srt", "1\r\n00:00:04,000 --> 00:00:05,600\r\nOne\r\n\r\n2\r\n00:00:06,000 --> 00:00:07,600\r\n"
-                            "Two\r\n\r\n3\r\n00:00:08,000 --> 00:00:09,600\r\nThree\r\n"),
+        WriteFile("in.srt",
+                  "1\r\n00:00:04,000 --> 00:00:05,600\r\nOne\r\n\r\n2\r\n00:00:06,000 --> 00:00:07,600\r\n"
+                  "Two\r\n\r\n3\r\n00:00:08,000 --> 00:00:09,600\r\nThree\r\n"),
     };
     int run = 0;
     for (const test::OutputFormatCase& c : test::kOutputFormatCases) {
@@ -212,10 +213,14 @@ TEST_F(HeadlessSync, SubRipFilesAsPeopleHaveThem)
 {
     // Two parts of a film joined with cat, the second with its own byte-order mark and a cue that
     // lost its blank line and number; 25 frames a second without a video.
-    const std::string part1 = "\xEF\xBB\xBF" "1\r\n00:02:03,987 --> 00:02:06,100\r\nWhere were you?\r\n\r\n"
-                              "2\r\n00:02:07,016 --> 00:02:09,000\r\n<i>Out.</i>\r\n\r\n";
-    const std::string part2 = "\xEF\xBB\xBF" "1\r\n00:50:00,000 --> 00:50:02,000\r\nSecond part.\r\n"
-                              "00:55:10,515 --> 00:55:12,000\r\nThe end.\r\n";
+    const std::string part1 =
+        "\xEF\xBB\xBF"
+        "1\r\n00:02:03,987 --> 00:02:06,100\r\nWhere were you?\r\n\r\n"
+        "2\r\n00:02:07,016 --> 00:02:09,000\r\n<i>Out.</i>\r\n\r\n";
+    const std::string part2 =
+        "\xEF\xBB\xBF"
+        "1\r\n00:50:00,000 --> 00:50:02,000\r\nSecond part.\r\n"
+        "00:55:10,515 --> 00:55:12,000\r\nThe end.\r\n";
     const std::string joined = WriteFile("film.sub", part1 + part2);
     const std::string out = (dir / "synced.sub").string();
     // The first cue starts in frame 3100 (124.000 s), the last in frame 82763: both picked 25
@@ -230,7 +235,10 @@ TEST_F(HeadlessSync, SubRipFilesAsPeopleHaveThem)
     // Each point's cue starts on its frame exactly: frame 3125 is 125.000 s, frame 82788 3311.520 s.
     EXPECT_EQ(cues[0].times.start, 125000);
     EXPECT_EQ(cues[3].times.start, 3311520);
-    EXPECT_NE(written.find("\r\n" "\xEF\xBB\xBF" "1\r\n"), std::string::npos);  // the second mark kept
+    EXPECT_NE(written.find("\r\n"
+                           "\xEF\xBB\xBF"
+                           "1\r\n"),
+              std::string::npos);  // the second mark kept
     EXPECT_EQ(ReadFile(joined), part1 + part2);
 
     // A time line that cannot be read is reported and nothing is written.
@@ -242,12 +250,14 @@ TEST_F(HeadlessSync, SubRipFilesAsPeopleHaveThem)
     EXPECT_FALSE(std::filesystem::exists(none));
 
     // MicroDVD written as SubRip without a video: at the file's own rate, which is told.
-    const std::string microDvd = WriteFile("film23.sub", "{1}{1}23.976\r\n{100}{150}First\r\n{86314}{86338}An hour in\r\n");
+    const std::string microDvd =
+        WriteFile("film23.sub", "{1}{1}23.976\r\n{100}{150}First\r\n{86314}{86338}An hour in\r\n");
     const std::string srt = (dir / "film23.srt").string();
     run = Program({"--first", "2:100", "--last", "3:86314", microDvd, "--output", srt});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "Note: No video is open: the frames were turned into times at 23.976 frames a second, the "
-                       "rate of the file's frame-rate line.\n");
+    EXPECT_EQ(run.err,
+              "Note: No video is open: the frames were turned into times at 23.976 frames a second, the "
+              "rate of the file's frame-rate line.\n");
     EXPECT_NE(ReadFile(srt).find("\r\n01:00:00,017 --> 01:00:01,018\r\n"), std::string::npos) << ReadFile(srt);
 }
 
@@ -264,10 +274,10 @@ TEST_F(HeadlessSync, SuggestPrintsThePointsAndWritesWhatTheWindowWrites)
     form->SuggestSyncPoints1->trigger();
     Settle();
     ASSERT_EQ(messages.size(), 1u);
-    const std::string expected = messages[0].toStdString() + "\nfirst: line " + std::to_string(form->FirstPointLine + 1) +
-                                 " at frame " + std::to_string(form->FirstPointFrame) + "\nlast: line " +
-                                 std::to_string(form->LastPointLine + 1) + " at frame " +
-                                 std::to_string(form->LastPointFrame) + "\n";
+    const std::string expected =
+        messages[0].toStdString() + "\nfirst: line " + std::to_string(form->FirstPointLine + 1) + " at frame " +
+        std::to_string(form->FirstPointFrame) + "\nlast: line " + std::to_string(form->LastPointLine + 1) +
+        " at frame " + std::to_string(form->LastPointFrame) + "\n";
     EXPECT_EQ(run.out, expected);
     Key(Qt::Key_Return);
     confirmAnswers.push_back(toolkit::Answer::Yes);
@@ -312,20 +322,47 @@ TEST_F(HeadlessSync, ExitCodesOfUsageAndFileErrors)
         std::string errStart;  // what standard error begins with
     };
     const Case cases[] = {
-        {"--suggest without a video", {"--suggest", sub}, 2, "Cuemender: --suggest takes a subtitle file and a video file."},
-        {"--first without --last", {"--first", "1:10", sub, "--output", out}, 2, "Cuemender: --first and --last go together."},
-        {"a point without a frame", {"--first", "1", "--last", "2:20", sub, "--output", out}, 2, "Cuemender: A sync point is LINE:FRAME"},
-        {"line 0", {"--first", "0:5", "--last", "2:20", sub, "--output", out}, 2, "Cuemender: A sync point is LINE:FRAME"},
-        {"no --output", {"--first", "1:5", "--last", "2:20", sub}, 2, "Cuemender: --first and --last need --output FILE."},
+        {"--suggest without a video",
+         {"--suggest", sub},
+         2,
+         "Cuemender: --suggest takes a subtitle file and a video file."},
+        {"--first without --last",
+         {"--first", "1:10", sub, "--output", out},
+         2,
+         "Cuemender: --first and --last go together."},
+        {"a point without a frame",
+         {"--first", "1", "--last", "2:20", sub, "--output", out},
+         2,
+         "Cuemender: A sync point is LINE:FRAME"},
+        {"line 0",
+         {"--first", "0:5", "--last", "2:20", sub, "--output", out},
+         2,
+         "Cuemender: A sync point is LINE:FRAME"},
+        {"no --output",
+         {"--first", "1:5", "--last", "2:20", sub},
+         2,
+         "Cuemender: --first and --last need --output FILE."},
         {"--output alone", {sub, "--output", out}, 2, "Cuemender: --output goes with"},
-        {"both ways at once", {"--suggest", "--first", "1:5", "--last", "2:20", sub, video}, 2, "Cuemender: --suggest finds"},
-        {"a line the file lacks", {"--first", "1:5", "--last", "6:20", sub, "--output", out}, 2, "Line 6 is not in " + sub + ": it has 5 lines."},
-        {"a missing subtitle", {"--first", "1:5", "--last", "2:20", missing, "--output", out}, 3,
+        {"both ways at once",
+         {"--suggest", "--first", "1:5", "--last", "2:20", sub, video},
+         2,
+         "Cuemender: --suggest finds"},
+        {"a line the file lacks",
+         {"--first", "1:5", "--last", "6:20", sub, "--output", out},
+         2,
+         "Line 6 is not in " + sub + ": it has 5 lines."},
+        {"a missing subtitle",
+         {"--first", "1:5", "--last", "2:20", missing, "--output", out},
+         3,
          "Cannot open file " + missing + ".\nNo such file or directory\n"},
         {"a missing subtitle to suggest for", {"--suggest", missing, video}, 3, "Cannot open file " + missing + "."},
-        {"a video that is none", {"--first", "1:5", "--last", "2:20", sub, notVideo, "--output", out}, 3,
+        {"a video that is none",
+         {"--first", "1:5", "--last", "2:20", sub, notVideo, "--output", out},
+         3,
          "Cannot open video file " + notVideo + ": "},
-        {"an output folder that is missing", {"--first", "1:5", "--last", "2:20", sub, "--output", (dir / "no" / "o.sub").string()}, 3,
+        {"an output folder that is missing",
+         {"--first", "1:5", "--last", "2:20", sub, "--output", (dir / "no" / "o.sub").string()},
+         3,
          "Cannot create file " + (dir / "no" / "o.sub").string() + ".\nNo such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -354,17 +391,29 @@ TEST_F(HeadlessSync, PointsThatWouldBreakTheFileAreRefusedAndNothingIsWritten)
         std::string errStart;
     };
     const Case cases[] = {
-        {"frames below 0", {"--first", "2:-100", "--last", "14:400", sub}, 2,
+        {"frames below 0",
+         {"--first", "2:-100", "--last", "14:400", sub},
+         2,
          "Nothing was written.\nLine 1 would get negative frames"},
-        {"points in reverse order", {"--first", "2:300", "--last", "14:100", sub}, 2,
+        {"points in reverse order",
+         {"--first", "2:300", "--last", "14:100", sub},
+         2,
          "Nothing was written.\nLine 1 would end before it starts"},
-        {"frames past the 32-bit range", {"--first", "2:2147483647", "--last", "14:2147483646", sub}, 2,
+        {"frames past the 32-bit range",
+         {"--first", "2:2147483647", "--last", "14:2147483646", sub},
+         2,
          "Nothing was written.\nLine 1 would get a frame past the range of frame numbers"},
-        {"the frame-rate line as a point", {"--first", "1:10", "--last", "5:100", rated}, 2,
+        {"the frame-rate line as a point",
+         {"--first", "1:10", "--last", "5:100", rated},
+         2,
          "Line 1 is the frame-rate line ({1}{1}23.976), not a subtitle"},
-        {"both points on one line", {"--first", "3:10", "--last", "3:50", sub}, 2,
+        {"both points on one line",
+         {"--first", "3:10", "--last", "3:50", sub},
+         2,
          "Both points are on line 3: choose two different lines."},
-        {"a file that is no subtitle", {"--first", "1:10", "--last", "2:50", archive}, 3,
+        {"a file that is no subtitle",
+         {"--first", "1:10", "--last", "2:50", archive},
+         3,
          "Warning: " + archive + ": The file is not a text file"},
     };
     for (const Case& c : cases) {
@@ -386,7 +435,8 @@ TEST_F(HeadlessSync, HelpVersionAndUnknownOptionsNeedNoDisplay)
 {
     const Outcome help = Program({"--help"});
     EXPECT_EQ(help.code, 0) << help.err;
-    EXPECT_NE(help.out.find("Usage: " CUEMENDER_PROGRAM " [options] [subtitle] [video]"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Usage: " CUEMENDER_PROGRAM " [options] [subtitle] [video]"), std::string::npos)
+        << help.out;
     EXPECT_NE(help.out.find("cuemender --suggest SUBTITLE VIDEO [--output FILE]"), std::string::npos);
     EXPECT_NE(help.out.find("cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE"),
               std::string::npos);

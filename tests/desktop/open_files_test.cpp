@@ -39,11 +39,11 @@ struct Seen {
 
 void PrintTo(const Seen& s, std::ostream* os)
 {
-    *os << s.subtitleFile.toStdString() << " lines " << s.lines << " current " << s.currentLine << " sel "
-        << s.selStart << "+" << s.selLength << " [" << s.firstSubFrame.toStdString() << "|"
-        << s.firstSubtitle.toStdString() << "|" << s.firstWantFrame.toStdString() << "] video "
-        << s.videoFile.toStdString() << " at " << s.videoPosition << " picture " << s.picture << " bar "
-        << s.trackMax << (s.trackEnabled ? " on" : " off") << (s.panelVisible ? " shown" : " hidden");
+    *os << s.subtitleFile.toStdString() << " lines " << s.lines << " current " << s.currentLine << " sel " << s.selStart
+        << "+" << s.selLength << " [" << s.firstSubFrame.toStdString() << "|" << s.firstSubtitle.toStdString() << "|"
+        << s.firstWantFrame.toStdString() << "] video " << s.videoFile.toStdString() << " at " << s.videoPosition
+        << " picture " << s.picture << " bar " << s.trackMax << (s.trackEnabled ? " on" : " off")
+        << (s.panelVisible ? " shown" : " hidden");
     for (const QString& e : s.errors)
         *os << " error: " << e.toStdString();
 }
@@ -53,11 +53,20 @@ protected:
     Seen Look()
     {
         Settle();
-        return {form->SubtitleFileName, form->SubtitleEdit->LineCount(), form->CurrentLine,
-                form->SubtitleEdit->SelStart(), form->SubtitleEdit->SelLength(), form->FirstSubFrame->text(),
-                form->FirstSubtitle->text(), form->FirstWantFrame->text(), form->VideoPlayer->FileName(),
-                form->VideoPlayer->Position(), ReadFrameIndex(form->VideoPlayer->CurrentPicture()),
-                form->VideoTrackBar->Max(), form->VideoTrackBar->isEnabled(), form->FlatPanel->isVisible(),
+        return {form->SubtitleFileName,
+                form->SubtitleEdit->LineCount(),
+                form->CurrentLine,
+                form->SubtitleEdit->SelStart(),
+                form->SubtitleEdit->SelLength(),
+                form->FirstSubFrame->text(),
+                form->FirstSubtitle->text(),
+                form->FirstWantFrame->text(),
+                form->VideoPlayer->FileName(),
+                form->VideoPlayer->Position(),
+                ReadFrameIndex(form->VideoPlayer->CurrentPicture()),
+                form->VideoTrackBar->Max(),
+                form->VideoTrackBar->isEnabled(),
+                form->FlatPanel->isVisible(),
                 errors};
     }
     // A new window, shown, with no error seen yet.
@@ -100,7 +109,10 @@ protected:
     std::string subtitle_, video_;
 };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 // Drags a file list over a widget and drops it there, as a file manager does.
 bool Drop(QWidget* target, const QList<QUrl>& urls)
@@ -138,7 +150,8 @@ TEST_F(OpenFiles, ArgumentsOpenAsTheMenuDoesInAnyOrder)
         {{Q(video_), Q(subtitle_)}, subtitle_, video_},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ThroughCommandLine(c.arguments), ThroughMenu(c.subtitle, c.video)) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(ThroughCommandLine(c.arguments), ThroughMenu(c.subtitle, c.video))
+            << c.arguments.join(' ').toStdString();
 }
 
 TEST_F(OpenFiles, AMissingFileGivesTheMenusErrorBoxAndTheOtherFileStillOpens)

@@ -24,40 +24,61 @@ TEST(ConversionDetails, PointPairs)
         std::string expected;
     };
     const Case cases[] = {
-        {"a plain shift", {100, 110, 400, 410}, 25, 10,
+        {"a plain shift",
+         {100, 110, 400, 410},
+         25,
+         10,
          "First point: subtitle frame 100 shows at video frame 110\n"
          "Last point: subtitle frame 400 shows at video frame 410\n"
          "Speed: unchanged\n"
          "Offset: +0.400 seconds\n"},
-        {"23.976 to 25 fps", {1000, 2000, 24976, 27000}, 25, 900,
+        {"23.976 to 25 fps",
+         {1000, 2000, 24976, 27000},
+         25,
+         900,
          "First point: subtitle frame 1000 shows at video frame 2000\n"
          "Last point: subtitle frame 24976 shows at video frame 27000\n"
          "Speed: x1.04271, as from 23.976 to 25 frames per second\n"
          "Offset: +38.292 seconds\n"},
-        {"25 to 23.976 fps, earlier", {25000, 23000, 50000, 46976}, 23.976, 0,
+        {"25 to 23.976 fps, earlier",
+         {25000, 23000, 50000, 46976},
+         23.976,
+         0,
          "First point: subtitle frame 25000 shows at video frame 23000\n"
          "Last point: subtitle frame 50000 shows at video frame 46976\n"
          "Speed: x0.95904, as from 25 to 23.976 frames per second\n"
          "Offset: -40.707 seconds\n"},
-        {"half the speed, no video, lines before frame 0", {100, 50, 200, 100}, 0, -3,
+        {"half the speed, no video, lines before frame 0",
+         {100, 50, 200, 100},
+         0,
+         -3,
          "First point: subtitle frame 100 shows at video frame 50\n"
          "Last point: subtitle frame 200 shows at video frame 100\n"
          "Speed: x0.50000\n"
          "Offset: +0 frames\n"
          "Warning: some lines would get negative frames (down to -3).\n"},
-        {"three times the speed", {100, 100, 200, 400}, 25, std::nullopt,
+        {"three times the speed",
+         {100, 100, 200, 400},
+         25,
+         std::nullopt,
          "First point: subtitle frame 100 shows at video frame 100\n"
          "Last point: subtitle frame 200 shows at video frame 400\n"
          "Speed: x3.00000\n"
          "Offset: -8.000 seconds\n"
          "Warning: a speed change outside x0.5 to x2 is unlikely; check the points.\n"},
-        {"points crossed", {100, 500, 200, 400}, 25, 0,
+        {"points crossed",
+         {100, 500, 200, 400},
+         25,
+         0,
          "First point: subtitle frame 100 shows at video frame 500\n"
          "Last point: subtitle frame 200 shows at video frame 400\n"
          "Speed: x-1.00000\n"
          "Offset: +24.000 seconds\n"
          "Warning: a speed change outside x0.5 to x2 is unlikely; check the points.\n"},
-        {"one subtitle frame for both", {100, 0, 100, 50}, 25, std::nullopt,
+        {"one subtitle frame for both",
+         {100, 0, 100, 50},
+         25,
+         std::nullopt,
          "First point: subtitle frame 100 shows at video frame 0\n"
          "Last point: subtitle frame 100 shows at video frame 50\n"
          "Warning: both points are at the same subtitle frame; they do not define a speed.\n"},

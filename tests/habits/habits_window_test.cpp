@@ -30,7 +30,8 @@ std::string Lines(int count)
 {
     std::string bytes;
     for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
+        bytes +=
+            "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
     return bytes;
 }
 
@@ -228,7 +229,7 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
     const QString videoName = QFileInfo(QString::fromStdString(video)).fileName();
     EXPECT_EQ(form->windowTitle(), "*film.sub" + dash + videoName + dash + "Cuemender " + Version());
     choiceAnswers.push_back("&Discard");  // the redone conversion is not saved: asked first
-    OpenSubtitle(path);  // read again: nothing unsaved
+    OpenSubtitle(path);                   // read again: nothing unsaved
     EXPECT_EQ(form->windowTitle(), "film.sub" + dash + videoName + dash + "Cuemender " + Version());
     EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
 }
@@ -305,7 +306,8 @@ TEST_F(Habits, GreyedSuggestSyncPointsSaysWhy)
         return messages.empty() ? QString() : messages.front();
     };
     ASSERT_FALSE(suggest->isEnabled());
-    EXPECT_TRUE(suggest->toolTip().startsWith("Open a subtitle (Ctrl+O) and a video")) << suggest->toolTip().toStdString();
+    EXPECT_TRUE(suggest->toolTip().startsWith("Open a subtitle (Ctrl+O) and a video"))
+        << suggest->toolTip().toStdString();
     EXPECT_EQ(pressed(), suggest->toolTip());
 
     OpenSubtitle(WriteFile("a.sub", Lines(3)));

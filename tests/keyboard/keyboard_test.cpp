@@ -34,9 +34,9 @@ TEST_F(Keyboard, LineKeysMoveTheCurrentLineWithClamping)
         int32_t to;
     };
     const Case cases[] = {
-        {0, Qt::Key_Up, 0},          {5, Qt::Key_Up, 4},           {5, Qt::Key_Down, 6},
+        {0, Qt::Key_Up, 0},           {5, Qt::Key_Up, 4},           {5, Qt::Key_Down, 6},
         {970, Qt::Key_PageDown, 993}, {990, Qt::Key_PageDown, 999}, {10, Qt::Key_PageUp, 0},
-        {500, Qt::Key_End, 999},     {500, Qt::Key_Home, 0},       {999, Qt::Key_Down, 999},
+        {500, Qt::Key_End, 999},      {500, Qt::Key_Home, 0},       {999, Qt::Key_Down, 999},
     };
     for (const auto& c : cases) {
         form->CurrentLine = c.from;
@@ -50,8 +50,8 @@ TEST_F(Keyboard, LineKeysMoveTheCurrentLineWithClamping)
 
 TEST_F(Keyboard, LineKeysOnAnEmptyView)
 {
-    const std::pair<int, int32_t> cases[] = {{Qt::Key_End, 0},   {Qt::Key_Home, 0},     {Qt::Key_Down, -1},
-                                             {Qt::Key_Up, 0},    {Qt::Key_PageDown, -1}, {Qt::Key_PageUp, 0}};
+    const std::pair<int, int32_t> cases[] = {{Qt::Key_End, 0}, {Qt::Key_Home, 0},      {Qt::Key_Down, -1},
+                                             {Qt::Key_Up, 0},  {Qt::Key_PageDown, -1}, {Qt::Key_PageUp, 0}};
     for (auto [key, current] : cases) {
         QTest::keyClick(form.get(), static_cast<Qt::Key>(key));
         EXPECT_EQ(form->CurrentLine, current) << key;

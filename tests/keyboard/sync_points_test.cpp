@@ -17,7 +17,8 @@ std::string Lines(int count)
 {
     std::string bytes;
     for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
+        bytes +=
+            "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
     return bytes;
 }
 

@@ -25,8 +25,8 @@ TEST(BadFiles, AFileCutShortAfterItsHeadersFails)
 {
     MediaPlayer player;
     for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::H264Mkv, VideoKind::H264Mp4}) {
-        const std::string cut = MakeTruncatedCopy(MakeVideoFixture(kind, 100), 600,
-                                                  std::string("cut-head-") + KindName(kind));
+        const std::string cut =
+            MakeTruncatedCopy(MakeVideoFixture(kind, 100), 600, std::string("cut-head-") + KindName(kind));
         EXPECT_NE(OpenError(player, cut), "") << KindName(kind);
     }
 }
@@ -35,10 +35,9 @@ TEST(BadFiles, ATruncatedVideoOpensWithTheFramesItHolds)
 {
     for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::Mpeg2Ps, VideoKind::H264Mkv, VideoKind::H264Ts}) {
         const std::string full = MakeVideoFixture(kind, 300);
-        const std::string cut =
-            MakeTruncatedCopy(full, QFileInfo(QString::fromStdString(full)).size() / 2,
-                              std::string("cut-half-") + KindName(kind) + "." +
-                                  QFileInfo(QString::fromStdString(full)).suffix().toStdString());
+        const std::string cut = MakeTruncatedCopy(full, QFileInfo(QString::fromStdString(full)).size() / 2,
+                                                  std::string("cut-half-") + KindName(kind) + "." +
+                                                      QFileInfo(QString::fromStdString(full)).suffix().toStdString());
         MediaPlayer player;
         OpenFixture(player, cut);
         const int length = player.Length();

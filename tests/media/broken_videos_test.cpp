@@ -71,8 +71,14 @@ void RunFfmpeg(const QStringList& args)
         throw std::runtime_error("ffmpeg failed: " + args.join(' ').toStdString());
 }
 
-uint32_t Le32(const QByteArray& d, qsizetype at) { return qFromLittleEndian<uint32_t>(d.constData() + at); }
-void SetLe32(QByteArray& d, qsizetype at, uint32_t v) { qToLittleEndian(v, d.data() + at); }
+uint32_t Le32(const QByteArray& d, qsizetype at)
+{
+    return qFromLittleEndian<uint32_t>(d.constData() + at);
+}
+void SetLe32(QByteArray& d, qsizetype at, uint32_t v)
+{
+    qToLittleEndian(v, d.data() + at);
+}
 
 // Calls visit(id, data offset, data size) for each chunk of a RIFF (AVI) file, in file order,
 // the chunks inside LIST chunks included.
@@ -175,13 +181,12 @@ const std::vector<Unopenable>& UnopenableFiles()
          [](const QDir& d) { return WriteAll(d, "zero.avi", WithPictureSize(ReadAll(RawVideoAvi(d)), 0, 0)); },
          "no picture can be decoded: its size is missing or not supported"},
         {"a picture of 16384 x 16384 (AVI headers, uncompressed)",
-         [](const QDir& d) {
-             return WriteAll(d, "huge.avi", WithPictureSize(ReadAll(RawVideoAvi(d)), 16384, 16384));
-         },
+         [](const QDir& d) { return WriteAll(d, "huge.avi", WithPictureSize(ReadAll(RawVideoAvi(d)), 16384, 16384)); },
          "no picture can be decoded: its size is missing or not supported"},
         {"an AVI whose every picture is garbage",
          [](const QDir& d) {
-             return WriteAll(d, "garbage.avi", WithGarbagePictures(ReadAll(MakeVideoFixture(VideoKind::Mpeg4Avi, 100))));
+             return WriteAll(d, "garbage.avi",
+                             WithGarbagePictures(ReadAll(MakeVideoFixture(VideoKind::Mpeg4Avi, 100))));
          },
          "no picture can be decoded"},
     };
@@ -242,11 +247,14 @@ struct Cut {
 
 std::string Describe(const Cut& cut)
 {
-    return std::string(KindName(cut.kind)) + (cut.indexFirst ? "-index-first" : "") + "-" + std::to_string(cut.percent) +
-           "pc";
+    return std::string(KindName(cut.kind)) + (cut.indexFirst ? "-index-first" : "") + "-" +
+           std::to_string(cut.percent) + "pc";
 }
 
-void PrintTo(const Cut& cut, std::ostream* out) { *out << Describe(cut); }
+void PrintTo(const Cut& cut, std::ostream* out)
+{
+    *out << Describe(cut);
+}
 
 std::string CutName(const ::testing::TestParamInfo<Cut>& info)
 {
@@ -386,7 +394,10 @@ std::string Describe(const Vanishing& v)
     return std::string(KindName(v.kind)) + "_" + names[static_cast<int>(v.how)];
 }
 
-void PrintTo(const Vanishing& v, std::ostream* out) { *out << Describe(v); }
+void PrintTo(const Vanishing& v, std::ostream* out)
+{
+    *out << Describe(v);
+}
 
 std::string VanishingName(const ::testing::TestParamInfo<Vanishing>& info)
 {
@@ -406,8 +417,9 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
     constexpr int kFrames = 100;
     const auto [kind, how] = GetParam();
     QTemporaryDir tmp;
-    const QString path = QDir(tmp.path()).filePath("video." + QFileInfo(QString::fromStdString(
-                                                                  MakeVideoFixture(kind, kFrames))).suffix());
+    const QString path =
+        QDir(tmp.path())
+            .filePath("video." + QFileInfo(QString::fromStdString(MakeVideoFixture(kind, kFrames))).suffix());
     ASSERT_TRUE(QFile::copy(QString::fromStdString(MakeVideoFixture(kind, kFrames)), path));
     MediaPlayer player;
     int notified = 0;
@@ -420,7 +432,9 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
     QFile file(path);
     switch (how) {
     case Vanish::Deleted: ASSERT_TRUE(file.remove()); break;
-    case Vanish::ReplacedByFolder: ASSERT_TRUE(file.remove() && QDir(tmp.path()).mkdir(QFileInfo(path).fileName())); break;
+    case Vanish::ReplacedByFolder:
+        ASSERT_TRUE(file.remove() && QDir(tmp.path()).mkdir(QFileInfo(path).fileName()));
+        break;
     case Vanish::MadeUnreadable: ASSERT_TRUE(file.setPermissions({})); break;
     case Vanish::Emptied: ASSERT_TRUE(file.resize(0)); break;
     case Vanish::CutInHalf: ASSERT_TRUE(file.resize(file.size() / 2)); break;
@@ -446,18 +460,24 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
     QElapsedTimer clock;
     clock.start();
     command("step", [&] { player.Step(); });
-    command("jump forward", [&] { player.Step(); }, 60);
-    command("jump back", [&] { player.Back(); }, 30);
+    command(
+        "jump forward", [&] { player.Step(); }, 60);
+    command(
+        "jump back", [&] { player.Back(); }, 30);
     command("step back", [&] { player.Back(); });
     command("previous", [&] { player.Previous(); });
     command("step", [&] { player.Step(); });
-    command("to the end", [&] { player.Step(); }, kFrames);
-    command("play", [&] {
-        player.Previous();
-        player.Step();
-        player.Play();
-        ASSERT_TRUE(WaitFor([&] { return player.Mode() == MediaMode::Stopped; }, 10000));
-    }, kFrames - 5);
+    command(
+        "to the end", [&] { player.Step(); }, kFrames);
+    command(
+        "play",
+        [&] {
+            player.Previous();
+            player.Step();
+            player.Play();
+            ASSERT_TRUE(WaitFor([&] { return player.Mode() == MediaMode::Stopped; }, 10000));
+        },
+        kFrames - 5);
     EXPECT_LT(clock.elapsed(), 20000);
     if (reopened) {
         // Going back to the beginning opens the file again by its path: that may fail, with a
@@ -470,7 +490,8 @@ TEST_P(VanishingVideo, CommandsWorkOrFailWithAMessage)
     } else if (contentGone) {
         EXPECT_FALSE(failures.empty());  // the jump at least needs frames that are gone
         for (const std::string& failure : failures)
-            EXPECT_EQ(failure, "Cannot read video file " + path.toStdString() + ": it has been cut short since it was opened");
+            EXPECT_EQ(failure,
+                      "Cannot read video file " + path.toStdString() + ": it has been cut short since it was opened");
     } else {
         EXPECT_TRUE(failures.empty()) << failures.front();
     }
@@ -484,8 +505,8 @@ std::vector<Vanishing> VanishingCases()
     // Joined recordings and a Matroska file without an index are read again from their
     // beginning by path; work ahead is running when the file goes.
     for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::H264Mkv, VideoKind::H264MkvJoined, VideoKind::H264MkvPipe})
-        for (Vanish how : {Vanish::Deleted, Vanish::ReplacedByFolder, Vanish::MadeUnreadable, Vanish::Emptied,
-                           Vanish::CutInHalf})
+        for (Vanish how :
+             {Vanish::Deleted, Vanish::ReplacedByFolder, Vanish::MadeUnreadable, Vanish::Emptied, Vanish::CutInHalf})
             cases.push_back({kind, how});
     return cases;
 }

@@ -45,7 +45,10 @@ OpenVideo OpenFromMemory(const std::string& path, FrameCache& cache, size_t fail
     return video;
 }
 
-int64_t FileBytes(const std::string& path) { return static_cast<int64_t>(media::ReadWholeFile(path, path).size()); }
+int64_t FileBytes(const std::string& path)
+{
+    return static_cast<int64_t>(media::ReadWholeFile(path, path).size());
+}
 
 // The index drawn into the picture of `frame`, or -2 when the source gave an Error.
 int PictureIndex(PictureSource& pictures, FrameCache& cache, int frame)

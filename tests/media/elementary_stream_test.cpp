@@ -33,15 +33,21 @@ struct Case {
 TEST(MpegDisplayOrder, NumbersPacketsInTheOrderTheDecoderShowsThem)
 {
     const std::vector<Case> cases = {
-        {"closed group", {Packet(1, 0, true), Packet(2), Packet(3), Packet(3), Packet(2), Packet(3)}, {0, 3, 1, 2, 5, 4}},
+        {"closed group",
+         {Packet(1, 0, true), Packet(2), Packet(3), Packet(3), Packet(2), Packet(3)},
+         {0, 3, 1, 2, 5, 4}},
         // I0 P3 B1 B2 I6 B4 B5: the B-pictures after the second I-picture come before it.
-        {"open groups", {Packet(1, 3, true), Packet(2, 3), Packet(3, 3), Packet(3, 3), Packet(1, 3, true), Packet(3, 3),
-                         Packet(3, 3)}, {0, 3, 1, 2, 6, 4, 5}},
+        {"open groups",
+         {Packet(1, 3, true), Packet(2, 3), Packet(3, 3), Packet(3, 3), Packet(1, 3, true), Packet(3, 3), Packet(3, 3)},
+         {0, 3, 1, 2, 6, 4, 5}},
         {"no B-pictures", {Packet(1), Packet(2), Packet(2)}, {0, 1, 2}},
         // Two fields make one frame; a packet holding only the second field starts none.
-        {"field pictures", {Packet(1, 1), Packet(2, 2), Packet(2, 1), Packet(2, 2), Packet(3, 1), Packet(3, 2)},
+        {"field pictures",
+         {Packet(1, 1), Packet(2, 2), Packet(2, 1), Packet(2, 2), Packet(3, 1), Packet(3, 2)},
          {0, -1, 2, -1, 1, -1}},
-        {"packets without a picture", {{0, 0, 1, 0xB3, 1, 2}, Packet(1), {}, Packet(2), {0, 0, 1, 0xB7}}, {-1, 0, -1, 1, -1}},
+        {"packets without a picture",
+         {{0, 0, 1, 0xB3, 1, 2}, Packet(1), {}, Packet(2), {0, 0, 1, 0xB7}},
+         {-1, 0, -1, 1, -1}},
         {"bad picture type", {Packet(1), Packet(0), Packet(7), Packet(2)}, {0, -1, -1, 1}},
     };
     for (const Case& c : cases) {

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Reopened, GoneWhileOpen,
 // A frame server whose requests are cancelled after a number of asks, when armed.
 struct CancellableServer {
     CancellableServer(const std::string& path, std::size_t budget)
-        : decoder(path, path), index(decoder.Scan({})), cache(budget),
+        : decoder(path, path),
+          index(decoder.Scan({})),
+          cache(budget),
           server(decoder, index, cache, [this] { return armed && ++asked > cancelAfter; })
     {
     }

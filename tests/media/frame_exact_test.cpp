@@ -96,9 +96,9 @@ TEST_P(FrameExact, StepsByManyFramesAndJumps)
         bool forward;
         int frames;
     };
-    const std::vector<Move> moves = {{true, 7},   {true, 13},   {false, 5},    {true, 1000}, {false, 999},
-                                     {true, 250}, {false, 1},   {true, 100000}, {false, 3},  {false, 1000},
-                                     {true, 0},   {false, 0},   {false, 100000}, {true, 26}, {false, 2}};
+    const std::vector<Move> moves = {{true, 7},   {true, 13}, {false, 5},      {true, 1000}, {false, 999},
+                                     {true, 250}, {false, 1}, {true, 100000},  {false, 3},   {false, 1000},
+                                     {true, 0},   {false, 0}, {false, 100000}, {true, 26},   {false, 2}};
     for (const Move& m : moves) {
         const int from = player.Position();
         player.SetFrames(m.frames);
@@ -153,8 +153,8 @@ TEST(MatroskaFixtures, HaveNoSeekIndex)
         int cues;
         int clusters;  // 0: more than one
     };
-    for (const Case& c : {Case{VideoKind::H264Mkv, 1, 0}, Case{VideoKind::H264MkvPipe, 0, 0},
-                          Case{VideoKind::H264MkvJoined, 0, 1}}) {
+    for (const Case& c :
+         {Case{VideoKind::H264Mkv, 1, 0}, Case{VideoKind::H264MkvPipe, 0, 0}, Case{VideoKind::H264MkvJoined, 0, 1}}) {
         const MatroskaLayout layout = ReadMatroskaLayout(MakeVideoFixture(c.kind, kFrames));
         EXPECT_EQ(layout.cues, c.cues) << KindName(c.kind);
         if (c.clusters > 0)

@@ -15,7 +15,10 @@
 namespace cuemender::test {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& path) { return media::ReadWholeFile(path, path); }
+std::vector<uint8_t> Bytes(const std::string& path)
+{
+    return media::ReadWholeFile(path, path);
+}
 
 TEST(MediaFuzzInput, EveryKindOfFileOpensAndEveryCommandGivesAPicture)
 {

@@ -21,7 +21,7 @@ struct Element {
     uint32_t id = 0;
     size_t start = 0;  // of the ID
     size_t body = 0;
-    size_t end = 0;    // the end of the data when the size is unknown
+    size_t end = 0;  // the end of the data when the size is unknown
 };
 
 // An EBML variable-size integer at `p`: its value (with the length marker for IDs) and length.
@@ -128,7 +128,8 @@ void JoinIntoOneCluster(const std::vector<std::string>& pieces, const std::strin
                     size_t trackLength = 0;
                     ReadVint(block, 0, false, trackLength);
                     const auto at = static_cast<qsizetype>(trackLength);
-                    const auto relative = static_cast<int16_t>((static_cast<uint8_t>(block[at]) << 8) | static_cast<uint8_t>(block[at + 1]));
+                    const auto relative = static_cast<int16_t>((static_cast<uint8_t>(block[at]) << 8) |
+                                                               static_cast<uint8_t>(block[at + 1]));
                     const int64_t time = clusterTime + relative;
                     if (time < INT16_MIN || time > INT16_MAX)
                         throw std::runtime_error("Matroska: a piece is too long for one cluster");

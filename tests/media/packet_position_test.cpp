@@ -58,7 +58,8 @@ TEST_P(PacketPosition, EveryPictureNamesAPacketOnceInPresentationOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PacketPosition,
-                         ::testing::Values(VideoKind::H264Mkv, VideoKind::HevcMkv, VideoKind::Mpeg2Ps, VideoKind::H264Mp4),
+                         ::testing::Values(VideoKind::H264Mkv, VideoKind::HevcMkv, VideoKind::Mpeg2Ps,
+                                           VideoKind::H264Mp4),
                          KindCaseName);
 
 }  // namespace

@@ -61,7 +61,8 @@ TEST(Playback, StopsOnTheLastGoodPictureAndTellsTheError)
     ASSERT_TRUE(WaitFor([&] { return player.Mode() == MediaMode::Stopped; }, 20000));
     ProcessEvents();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Cannot read video file " + path.toStdString() + ": it has been cut short since it was opened");
+    EXPECT_EQ(errors[0],
+              "Cannot read video file " + path.toStdString() + ": it has been cut short since it was opened");
     EXPECT_EQ(notified, 1);
     EXPECT_GT(player.Position(), 0);
     EXPECT_LT(player.Position(), kFrames - 1);

@@ -39,9 +39,9 @@ struct Command {
 };
 
 const std::vector<Command> kDeviceCommands = {
-    {"Open", [](MediaPlayer& p) { p.Open(); }},      {"Close", [](MediaPlayer& p) { p.Close(); }},
-    {"Stop", [](MediaPlayer& p) { p.Stop(); }},      {"Step", [](MediaPlayer& p) { p.Step(); }},
-    {"Back", [](MediaPlayer& p) { p.Back(); }},      {"Previous", [](MediaPlayer& p) { p.Previous(); }},
+    {"Open", [](MediaPlayer& p) { p.Open(); }}, {"Close", [](MediaPlayer& p) { p.Close(); }},
+    {"Stop", [](MediaPlayer& p) { p.Stop(); }}, {"Step", [](MediaPlayer& p) { p.Step(); }},
+    {"Back", [](MediaPlayer& p) { p.Back(); }}, {"Previous", [](MediaPlayer& p) { p.Previous(); }},
 };
 
 TEST_F(PlayerCommands, EachCommandConsumesTheRequestAndNotifiesLaterOnce)
@@ -116,7 +116,7 @@ TEST_F(PlayerCommands, AFailedOpenKeepsWhatWasOpenAndTheRequest)
     player.SetFileName(QString::fromStdString(text));
     EXPECT_THROW(player.Open(), Error);
     EXPECT_EQ(player.FileName(), QString::fromStdString(text));  // the caller sets it back
-    EXPECT_EQ(player.Length(), length);  // the video open before is still open, on its frame
+    EXPECT_EQ(player.Length(), length);                          // the video open before is still open, on its frame
     EXPECT_EQ(player.Position(), 5);
     EXPECT_EQ(player.Mode(), MediaMode::Stopped);
     EXPECT_TRUE(player.Notify());

@@ -40,7 +40,10 @@ inline std::string OpenError(MediaPlayer& player, const std::string& path)
 }
 
 // The index drawn into the picture the player shows.
-inline int ShownIndex(const MediaPlayer& player) { return ReadFrameIndex(player.CurrentPicture()); }
+inline int ShownIndex(const MediaPlayer& player)
+{
+    return ReadFrameIndex(player.CurrentPicture());
+}
 
 // Runs the event loop until `done` holds or `ms` have passed; returns whether it holds.
 inline bool WaitFor(const std::function<bool()>& done, int ms)

@@ -70,8 +70,11 @@ TEST_P(SoundReadError, IsAnErrorNotTheEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, SoundReadError,
-                         ::testing::Values(SoundReader{"analysis", ReadForAnalysis}, SoundReader{"playback", ReadForPlayback}),
-                         [](const ::testing::TestParamInfo<SoundReader>& info) { return std::string(info.param.name); });
+                         ::testing::Values(SoundReader{"analysis", ReadForAnalysis},
+                                           SoundReader{"playback", ReadForPlayback}),
+                         [](const ::testing::TestParamInfo<SoundReader>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace cuemender::test

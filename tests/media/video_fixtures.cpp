@@ -96,8 +96,8 @@ void Run(const QString& program, const QStringList& args, int frames = 0, int w 
 
 QStringList RawInput(int w, int h, int fps)
 {
-    return {"-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", QString("%1x%2").arg(w).arg(h), "-r",
-            QString::number(fps), "-i", "-"};
+    return {"-f", "rawvideo",           "-pix_fmt", "yuv420p", "-s", QString("%1x%2").arg(w).arg(h),
+            "-r", QString::number(fps), "-i",       "-"};
 }
 
 QStringList ToneInput(double seconds)
@@ -107,7 +107,10 @@ QStringList ToneInput(double seconds)
 
 }  // namespace
 
-const char* KindName(VideoKind kind) { return Info(kind).name; }
+const char* KindName(VideoKind kind)
+{
+    return Info(kind).name;
+}
 
 std::string FixtureDir()
 {
@@ -146,9 +149,9 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
     if (o.sound)
         args += ToneInput(std::max(0.5, seconds - o.soundShorter));
     const QString g = QString::number(gop);
-    const QStringList x264 = {"-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-bf", "3", "-g", g,
-                              "-keyint_min", g, "-sc_threshold", "0", "-x264-params", "b-adapt=0",
-                              "-pix_fmt", "yuv420p"};
+    const QStringList x264 = {"-c:v",          "libx264", "-preset",      "veryfast",  "-crf",        "16",
+                              "-bf",           "3",       "-g",           g,           "-keyint_min", g,
+                              "-sc_threshold", "0",       "-x264-params", "b-adapt=0", "-pix_fmt",    "yuv420p"};
     switch (kind) {
     case VideoKind::Mpeg4Avi:
         args += {"-c:v", "mpeg4", "-vtag", "XVID", "-bf", "2", "-g", g, "-q:v", "2", "-sc_threshold", "1000000000"};
@@ -164,9 +167,9 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
         source.sound = false;
         source.gop = 0;
         const QString input = QString::fromStdString(MakeVideoFixture(VideoKind::Mpeg4Avi, frames, source));
-        Run("mencoder", {"-really-quiet", input, "-nosound", "-ovc", "xvid", "-xvidencopts",
-                         QString("fixed_quant=2:max_bframes=2:packed:max_key_interval=%1").arg(gop), "-of", "avi",
-                         "-o", tmp});
+        Run("mencoder",
+            {"-really-quiet", input, "-nosound", "-ovc", "xvid", "-xvidencopts",
+             QString("fixed_quant=2:max_bframes=2:packed:max_key_interval=%1").arg(gop), "-of", "avi", "-o", tmp});
         break;
     }
     case VideoKind::Mpeg2Ps:
@@ -186,8 +189,11 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
         Run("ffmpeg", args, frames, o.width, o.height);
         break;
     case VideoKind::HevcMkv:
-        args += {"-c:v", "libx265", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p", "-x265-params",
-                 QString("keyint=%1:min-keyint=%1:scenecut=0:bframes=3:log-level=error").arg(gop)};
+        args += {"-c:v",         "libx265",
+                 "-preset",      "fast",
+                 "-crf",         "18",
+                 "-pix_fmt",     "yuv420p",
+                 "-x265-params", QString("keyint=%1:min-keyint=%1:scenecut=0:bframes=3:log-level=error").arg(gop)};
         if (o.sound)
             args += {"-c:a", "aac", "-b:a", "64k"};
         args += {"-f", "matroska", tmp};
@@ -196,8 +202,20 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
     case VideoKind::Mpeg1Es:
     case VideoKind::Mpeg2Es: {
         const bool one = kind == VideoKind::Mpeg1Es;
-        args += {"-c:v", one ? "mpeg1video" : "mpeg2video", "-bf", "2", "-g", g, "-q:v", "2", "-sc_threshold", "1000000000",
-                 "-an", "-f", one ? "mpeg1video" : "mpeg2video", tmp};
+        args += {"-c:v",
+                 one ? "mpeg1video" : "mpeg2video",
+                 "-bf",
+                 "2",
+                 "-g",
+                 g,
+                 "-q:v",
+                 "2",
+                 "-sc_threshold",
+                 "1000000000",
+                 "-an",
+                 "-f",
+                 one ? "mpeg1video" : "mpeg2video",
+                 tmp};
         Run("ffmpeg", args, frames, o.width, o.height);
         break;
     }
@@ -226,9 +244,7 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
             QFile::remove(QString::fromStdString(part));
         break;
     }
-    case VideoKind::SoundOnly:
-        Run("ffmpeg", common + ToneInput(seconds) + QStringList{"-f", "wav", tmp});
-        break;
+    case VideoKind::SoundOnly: Run("ffmpeg", common + ToneInput(seconds) + QStringList{"-f", "wav", tmp}); break;
     }
     if (!QFile::rename(tmp, path) && !QFile::exists(path))
         throw std::runtime_error("cannot store fixture " + path.toStdString());
@@ -268,8 +284,10 @@ std::string MakeChangingSoundFixture(SoundChange change, SoundContainer containe
     QStringList joinArgs;
     if (change == SoundChange::SampleFormat) {
         const QStringList s302m = {"-c:a", "s302m", "-strict", "-2", "-f", "mpegts"};
-        Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "2", "-sample_fmt", "s32"} + s302m + QStringList{first});
-        Run("ffmpeg", common + tone(48000) + QStringList{"-ac", "6", "-sample_fmt", "s16"} + s302m + QStringList{second});
+        Run("ffmpeg",
+            common + tone(48000) + QStringList{"-ac", "2", "-sample_fmt", "s32"} + s302m + QStringList{first});
+        Run("ffmpeg",
+            common + tone(48000) + QStringList{"-ac", "6", "-sample_fmt", "s16"} + s302m + QStringList{second});
         // The concat demuxer times each piece on from the end of the one before.
         const QString list = tmp + "-list";
         QFile out(list);
@@ -277,7 +295,8 @@ std::string MakeChangingSoundFixture(SoundChange change, SoundContainer containe
             throw std::runtime_error("cannot write " + list.toStdString());
         out.write(QString("file '%1'\nfile '%2'\nfile '%1'\n").arg(first, second).toUtf8());
         out.close();
-        Run("ffmpeg", common + QStringList{"-f", "concat", "-safe", "0", "-i", list, "-c", "copy", "-f", "mpegts", tmp});
+        Run("ffmpeg",
+            common + QStringList{"-f", "concat", "-safe", "0", "-i", list, "-c", "copy", "-f", "mpegts", tmp});
         QFile::remove(list);
     } else {
         // AC-3 frames stand alone: the pieces are joined byte for byte, then put in the container.
@@ -298,7 +317,8 @@ std::string MakeChangingSoundFixture(SoundChange change, SoundContainer containe
             out.write(in.readAll());
         }
         out.close();
-        Run("ffmpeg", common + QStringList{"-f", "ac3", "-i", joined, "-c", "copy", "-f", ts ? "mpegts" : "matroska", tmp});
+        Run("ffmpeg",
+            common + QStringList{"-f", "ac3", "-i", joined, "-c", "copy", "-f", ts ? "mpegts" : "matroska", tmp});
         QFile::remove(joined);
     }
     QFile::remove(first);
@@ -332,7 +352,10 @@ std::string MakeTextFile(const std::string& name, const std::string& text)
     return path.toStdString();
 }
 
-int ExpectedLength(VideoKind kind, int frames) { return kind == VideoKind::XvidPackedAvi ? frames - 1 : frames; }
+int ExpectedLength(VideoKind kind, int frames)
+{
+    return kind == VideoKind::XvidPackedAvi ? frames - 1 : frames;
+}
 
 int ExpectedIndexAt(VideoKind kind, int position)
 {

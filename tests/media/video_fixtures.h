@@ -16,29 +16,29 @@
 namespace cuemender::test {
 
 enum class VideoKind {
-    Mpeg4Avi,       // MPEG-4 Part 2 (XVID fourcc) in AVI, 2 B-frames, open GOPs of 25
-    XvidPackedAvi,  // Xvid in AVI with packed B-frames (made by mencoder)
-    Mpeg2Ps,        // MPEG-2 program stream .mpg, 2 B-frames, open GOPs of 12
-    H264Mkv,        // H.264 in Matroska, 3 B-frames, fixed GOP (250 by default)
-    H264Mp4,        // the same in MP4
-    H264Ts,         // the same in an MPEG transport stream
-    HevcMkv,        // HEVC in Matroska, GOP of 50
-    Mpeg1Es,        // raw MPEG-1 video .mpg (no program stream), 2 B-frames, GOPs of 12
-    Mpeg2Es,        // raw MPEG-2 video .m2v, 2 B-frames, open GOPs of 12
-    H264MkvPipe,    // H.264 Matroska written to a pipe: no Cues, GOP of 250
-    H264MkvJoined,  // two such recordings (GOP of 50) in one Cluster of unknown size, as a recorder
-                    // leaves them: no Cues, blocks not marked as key frames, and the timestamps
-                    // start again at 0 where the second one begins
+    Mpeg4Avi,           // MPEG-4 Part 2 (XVID fourcc) in AVI, 2 B-frames, open GOPs of 25
+    XvidPackedAvi,      // Xvid in AVI with packed B-frames (made by mencoder)
+    Mpeg2Ps,            // MPEG-2 program stream .mpg, 2 B-frames, open GOPs of 12
+    H264Mkv,            // H.264 in Matroska, 3 B-frames, fixed GOP (250 by default)
+    H264Mp4,            // the same in MP4
+    H264Ts,             // the same in an MPEG transport stream
+    HevcMkv,            // HEVC in Matroska, GOP of 50
+    Mpeg1Es,            // raw MPEG-1 video .mpg (no program stream), 2 B-frames, GOPs of 12
+    Mpeg2Es,            // raw MPEG-2 video .m2v, 2 B-frames, open GOPs of 12
+    H264MkvPipe,        // H.264 Matroska written to a pipe: no Cues, GOP of 250
+    H264MkvJoined,      // two such recordings (GOP of 50) in one Cluster of unknown size, as a recorder
+                        // leaves them: no Cues, blocks not marked as key frames, and the timestamps
+                        // start again at 0 where the second one begins
     H264MkvJoinedKeys,  // the same with the key frames marked: FFmpeg seeks, to ambiguous timestamps
-    SoundOnly,      // a WAV file with a tone and no picture
+    SoundOnly,          // a WAV file with a tone and no picture
 };
 
 struct FixtureOptions {
     int width = 320;
     int height = 240;
     int fps = 25;
-    int gop = 0;         // 0: the kind's default
-    bool sound = false;  // add a tone track (MP3 in AVI, MP2 in .mpg, AAC elsewhere)
+    int gop = 0;           // 0: the kind's default
+    bool sound = false;    // add a tone track (MP3 in AVI, MP2 in .mpg, AAC elsewhere)
     int soundShorter = 0;  // seconds the tone ends before the picture
 };
 
@@ -54,8 +54,8 @@ std::string MakeVideoFixture(VideoKind kind, int frames, const FixtureOptions& o
 // tone in three pieces of `pieceSeconds`, the middle one different, joined into one track with
 // no picture.
 enum class SoundChange {
-    Channels,  // AC-3 5.1, stereo, 5.1
-    Rate,      // AC-3 at 48 kHz, 44.1 kHz, 48 kHz
+    Channels,      // AC-3 5.1, stereo, 5.1
+    Rate,          // AC-3 at 48 kHz, 44.1 kHz, 48 kHz
     SampleFormat,  // SMPTE 302M (MPEG-TS only): 24-bit stereo, 16-bit 5.1, 24-bit stereo
 };
 enum class SoundContainer { Matroska, TransportStream };

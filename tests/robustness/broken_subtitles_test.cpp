@@ -60,8 +60,7 @@ TEST_F(BrokenSubtitle, LoadsShowsConvertsAndSavesByteExact)
     const std::string jpeg = Jpeg();
     const Case cases[] = {
         {"a 1 MB single line", "{5}{9}" + megabyte, true, "{15}{19}" + megabyte},
-        {"1,000,000 short lines", NumberedLines(1'000'000, "L", "\n"), true,
-         NumberedLines(1'000'000, "L", "\r\n", 10)},
+        {"1,000,000 short lines", NumberedLines(1'000'000, "L", "\n"), true, NumberedLines(1'000'000, "L", "\r\n", 10)},
         {"NUL bytes", Bytes("{1}{2}a\0b\r\n{3}{4}\0\0\r\n{5}{6}some text\r\n{7}{8}more of it\r\n"), true,
          Bytes("{11}{12}a\0b\r\n{13}{14}\0\0\r\n{15}{16}some text\r\n{17}{18}more of it\r\n")},
         {"invalid UTF-8", "{1}{2}caf\xe9\n{3}{4}\xc3\x28\xff\n", false, "{11}{12}caf\xe9\r\n{13}{14}\xc3\x28\xff\r\n"},

@@ -24,8 +24,7 @@ struct Capabilities {
     bool Set() { return ::syscall(SYS_capset, &header, data) == 0; }
 };
 
-constexpr uint32_t kBypass =
-    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr uint32_t kBypass = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 }  // namespace
 

@@ -130,8 +130,8 @@ TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
     enum class Fault { None, Midway, FullDisk };
     struct Case {
         std::string what;
-        std::string old;       // the file before
-        int shift;             // every frame grows by it
+        std::string old;  // the file before
+        int shift;        // every frame grows by it
         Fault fault;
         std::string expected;  // the file afterwards
         std::string message;   // the error shown, "" for none
@@ -193,8 +193,14 @@ TEST_F(Saving, AWritableFileInAReadOnlyFolderIsWrittenInPlace)
 TEST_F(Saving, NamesThatInviteMistakesAreWrittenAsGiven)
 {
     const char* names[] = {
-        "with spaces .sub", "it's \"quoted\".sub", "two\nlines.sub", "-leading dash.sub", "--", "tab\there",
-        "$(touch pwned) `x` *.sub", "caf\xc3\xa9 \xe5\xad\x97\xe5\xb9\x95.sub",
+        "with spaces .sub",
+        "it's \"quoted\".sub",
+        "two\nlines.sub",
+        "-leading dash.sub",
+        "--",
+        "tab\there",
+        "$(touch pwned) `x` *.sub",
+        "caf\xc3\xa9 \xe5\xad\x97\xe5\xb9\x95.sub",
     };
     const std::string converted = NumberedLines(3, "old", "\r\n", 10);
     std::vector<std::string> expectedNames;

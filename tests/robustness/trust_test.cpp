@@ -30,8 +30,8 @@ std::string Lines(int count, const char* first = "")
 {
     std::string bytes = first;
     for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(100 + i * 100) + "}{" + std::to_string(150 + i * 100) + "}L" +
-                 std::to_string(i) + "\r\n";
+        bytes += "{" + std::to_string(100 + i * 100) + "}{" + std::to_string(150 + i * 100) + "}L" + std::to_string(i) +
+                 "\r\n";
     return bytes;
 }
 
@@ -77,8 +77,9 @@ protected:
 TEST_F(Trust, EveryWayOfLeavingUnsavedWorkAsksFirst)
 {
     enum class Way { Exit, CloseBox, OpenAnother };
-    const std::pair<Way, const char*> ways[] = {
-        {Way::Exit, "File > Exit and Ctrl+Q"}, {Way::CloseBox, "the close box and Alt+F4"}, {Way::OpenAnother, "another subtitle"}};
+    const std::pair<Way, const char*> ways[] = {{Way::Exit, "File > Exit and Ctrl+Q"},
+                                                {Way::CloseBox, "the close box and Alt+F4"},
+                                                {Way::OpenAnother, "another subtitle"}};
     const std::string original = Lines(10);
     for (const auto& [way, wayName] : ways) {
         for (const char* answer : {"&Cancel", "&Discard", "&Save"}) {
@@ -95,12 +96,8 @@ TEST_F(Trust, EveryWayOfLeavingUnsavedWorkAsksFirst)
             choiceAnswers.push_back(answer);
             bool left = false;
             switch (way) {
-            case Way::Exit:
-                left = ExitEndsTheProgram();
-                break;
-            case Way::CloseBox:
-                left = form->close();
-                break;
+            case Way::Exit: left = ExitEndsTheProgram(); break;
+            case Way::CloseBox: left = form->close(); break;
             case Way::OpenAnother:
                 OpenSubtitle(other);
                 left = form->SubtitleDoc.Path() == other;
@@ -182,12 +179,14 @@ TEST_F(Trust, AFileThatIsNoSubtitleIsNeverWrittenBack)
     ASSERT_EQ(messages.size(), 1u);  // the warning on opening
     form->Save1->trigger();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].startsWith("Cannot save file " + QString::fromStdString(path) + ".\n")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith("Cannot save file " + QString::fromStdString(path) + ".\n"))
+        << errors[0].toStdString();
     Key(Qt::Key_Return);
     confirmAnswers.push_back(toolkit::Answer::Yes);
     Key(Qt::Key_Return);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_TRUE(errors[1].startsWith("Cannot convert the subtitle.\nThe file is not a text file")) << errors[1].toStdString();
+    EXPECT_TRUE(errors[1].startsWith("Cannot convert the subtitle.\nThe file is not a text file"))
+        << errors[1].toStdString();
     EXPECT_EQ(ReadFile(path), zip);
     EXPECT_FALSE(Unsaved());
 }
@@ -263,8 +262,9 @@ TEST_F(Trust, TheFrameRateLineIsNeverAPoint)
     EXPECT_EQ(form->CurrentLine, 0);
     Key(Qt::Key_Return);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "No point was stored.\nLine 1 is the frame-rate line ({1}{1}23.976), not a subtitle: it is "
-                         "never a sync point. Choose a subtitle line.");
+    EXPECT_EQ(errors[0],
+              "No point was stored.\nLine 1 is the frame-rate line ({1}{1}23.976), not a subtitle: it is "
+              "never a sync point. Choose a subtitle line.");
     EXPECT_TRUE(form->FirstPoint->isEnabled());  // still the first point
 }
 

@@ -55,10 +55,10 @@ TEST(CutPlace, FindsTheCutOrTheStretchItMayLieIn)
 {
     struct Case {
         const char* name;
-        double move;   // seconds the second map lies after the first
-        double cut;    // video time of the cut
-        double added;  // seconds of video that follow neither map
-        double widest; // the stretch the cut may lie in, as far as the speech tells
+        double move;    // seconds the second map lies after the first
+        double cut;     // video time of the cut
+        double added;   // seconds of video that follow neither map
+        double widest;  // the stretch the cut may lie in, as far as the speech tells
     };
     const Case cases[] = {
         {"30 s missing, in a pause", -30, 100.5, 0, 3.5},

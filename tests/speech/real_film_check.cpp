@@ -28,10 +28,9 @@ FilmScore ScoreSuggestion(const RealFilm& film, const SyncSuggestion& suggestion
     score.lines = film.spoken.size();
     if (!suggestion.found)
         return score;
-    const FrameMap map =
-        MakeFrameMap(suggestion.first.frame, suggestion.last.frame,
-                     film.subtitleStart.at(static_cast<size_t>(suggestion.first.line)),
-                     film.subtitleStart.at(static_cast<size_t>(suggestion.last.line)));
+    const FrameMap map = MakeFrameMap(suggestion.first.frame, suggestion.last.frame,
+                                      film.subtitleStart.at(static_cast<size_t>(suggestion.first.line)),
+                                      film.subtitleStart.at(static_cast<size_t>(suggestion.last.line)));
     for (const RealLine& line : film.spoken) {
         const int32_t truth = static_cast<int32_t>(std::floor(line.start * kRealFilmRate));
         const int signedError = MapFrame(map, film.subtitleStart.at(static_cast<size_t>(line.line))) - truth;

@@ -49,8 +49,8 @@ const Bank& LoadBank(const std::string& name)
         return found->second;
     const fs::path dir = MaterialDir() / "bank";
     if (!fs::exists(dir / (name + ".idx"))) {
-        const std::string command = std::string("'") + CUEMENDER_SOURCE_DIR +
-                                    "/scripts/get-speech-material.sh' '" + MaterialDir().string() + "' >&2";
+        const std::string command = std::string("'") + CUEMENDER_SOURCE_DIR + "/scripts/get-speech-material.sh' '" +
+                                    MaterialDir().string() + "' >&2";
         if (std::system(command.c_str()) != 0 || !fs::exists(dir / (name + ".idx")))
             throw std::runtime_error("Could not fetch the speech material into " + MaterialDir().string());
     }
@@ -62,8 +62,7 @@ const Bank& LoadBank(const std::string& name)
             bank.clips.emplace_back(first, count);
     std::ifstream pcm(dir / (name + ".s16"), std::ios::binary);
     bank.samples.resize(static_cast<size_t>(fs::file_size(dir / (name + ".s16"))) / 2);
-    pcm.read(reinterpret_cast<char*>(bank.samples.data()),
-             static_cast<std::streamsize>(bank.samples.size() * 2));
+    pcm.read(reinterpret_cast<char*>(bank.samples.data()), static_cast<std::streamsize>(bank.samples.size() * 2));
     return banks.emplace(name, std::move(bank)).first->second;
 }
 

@@ -31,16 +31,16 @@ struct HumanTiming {
 struct RealFilmRecipe {
     std::string language = "en";  // "en" (read prompts) or "cs" (acted dialogue)
     uint32_t seed = 1;
-    double length = 300;           // seconds of film, about
-    double gapLeast = 0.5;         // seconds between clips
+    double length = 300;    // seconds of film, about
+    double gapLeast = 0.5;  // seconds between clips
     double gapMost = 5;
-    std::optional<double> bedBelow;  // dB of the music under the speech; none: no music
-    bool musicOnly = false;          // the bed alone, loud, and no speech
-    double subtitleRate = 25;        // frames per second of the subtitle
-    double shift = 0;                // subtitle time = video time + shift
-    double signShare = 0;            // extra lines where nobody speaks (signs, lyrics)
-    double cut = 0;                  // seconds missing from the video (> 0) or added to it (< 0)
-    double cutAt = 0;                // where, as a share of the length
+    std::optional<double> bedBelow;      // dB of the music under the speech; none: no music
+    bool musicOnly = false;              // the bed alone, loud, and no speech
+    double subtitleRate = 25;            // frames per second of the subtitle
+    double shift = 0;                    // subtitle time = video time + shift
+    double signShare = 0;                // extra lines where nobody speaks (signs, lyrics)
+    double cut = 0;                      // seconds missing from the video (> 0) or added to it (< 0)
+    double cutAt = 0;                    // where, as a share of the length
     std::optional<uint32_t> subtitleOf;  // the subtitle is that seed's film's, not this one's
     HumanTiming human;
 };
@@ -52,15 +52,15 @@ struct RealLine {
 };
 
 struct RealFilm {
-    std::vector<float> samples;       // 16 kHz mono
+    std::vector<float> samples;  // 16 kHz mono
     std::vector<std::string> subtitle;
     // Lines that are speech and in the video, by time. A line timed by a person starts where the
     // person put it, not where its speech starts; a line merged from two starts with the first.
     std::vector<RealLine> spoken;
     std::vector<int32_t> subtitleStart;  // subtitle start frame of every subtitle line
     double duration = 0;
-    double cutVideoTime = -1;           // where the video jumps, when it has a cut
-    double speechShare = 0;             // of the running time
+    double cutVideoTime = -1;  // where the video jumps, when it has a cut
+    double speechShare = 0;    // of the running time
 };
 
 // Throws std::runtime_error when the material cannot be fetched.

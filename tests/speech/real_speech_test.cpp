@@ -151,12 +151,9 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
     RealFilmRecipe early = added;
     early.seed = 27, early.cut = -27, early.cutAt = 0.1;
     const Case cases[] = {
-        {"another film's subtitle", other, false},
-        {"music alone", music, false},
-        {"35 s missing", missing, true},
-        {"28 s added", added, true},
-        {"50 s missing near the end", late, true},
-        {"27 s added near the start", early, true},
+        {"another film's subtitle", other, false}, {"music alone", music, false},
+        {"35 s missing", missing, true},           {"28 s added", added, true},
+        {"50 s missing near the end", late, true}, {"27 s added near the start", early, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,8 +187,8 @@ TEST(RealSpeech, FitsLinesTimedByHand)
     test::HumanTiming hand;
     hand.lead = 0.1, hand.spread = 0.25, hand.grossShare = 0.1;
     RealFilmRecipe english;
-    english.seed = 31, english.length = 240, english.bedBelow = 15, english.subtitleRate = 23.976,
-    english.shift = 12.5, english.human = hand;
+    english.seed = 31, english.length = 240, english.bedBelow = 15, english.subtitleRate = 23.976, english.shift = 12.5,
+    english.human = hand;
     RealFilmRecipe czechMerged = CzechOverMusic();
     czechMerged.seed = 32, czechMerged.bedBelow = 15, czechMerged.human = hand, czechMerged.human.lead = 0.18,
     czechMerged.human.merge = true;
@@ -268,7 +265,9 @@ TEST(RealSpeech, FollowsAClockThatStartsAgain)
         const std::string cut = "ffmpeg -v error -y -i '" + whole + "' -c copy -map 0 ";
         ASSERT_EQ(std::system((cut + "-t 90 -f mpegts '" + a.string() + "'").c_str()), 0);
         ASSERT_EQ(std::system((cut.substr(0, cut.find("-i")) + "-ss 90 " + cut.substr(cut.find("-i")) +
-                               "-output_ts_offset 0 -f mpegts '" + b.string() + "'").c_str()), 0);
+                               "-output_ts_offset 0 -f mpegts '" + b.string() + "'")
+                                  .c_str()),
+                  0);
         const std::string join = "cat '" + a.string() + "' '" + b.string() + "' > '" + joined.string() + "'";
         ASSERT_EQ(std::system(join.c_str()), 0);
     }
@@ -288,13 +287,11 @@ TEST(ContinuingClock, PlacesEveryRunAfterTheOneBefore)
         double placed;
     };
     const Case blocks[] = {
-        {36000.0, 1.0, 36000.0},  // the origin
-        {36001.0, 1.0, 36001.0},
-        {36001.9, 1.0, 36001.9},  // a small overlap is the decoder's, not a new run
-        {36004.0, 1.0, 36004.0},  // a hole stays a hole
-        {0.0, 1.0, 36005.0},      // the clock starts again: after what was read
-        {1.0, 1.0, 36006.0},
-        {0.5, 1.0, 36007.0},      // and again
+        {36000.0, 1.0, 36000.0},                           // the origin
+        {36001.0, 1.0, 36001.0}, {36001.9, 1.0, 36001.9},  // a small overlap is the decoder's, not a new run
+        {36004.0, 1.0, 36004.0},                           // a hole stays a hole
+        {0.0, 1.0, 36005.0},                               // the clock starts again: after what was read
+        {1.0, 1.0, 36006.0},     {0.5, 1.0, 36007.0},      // and again
     };
     ContinuingClock clock;
     for (const Case& c : blocks)
@@ -308,8 +305,8 @@ TEST(RealSpeech, StopsReadingAndFittingWhenCancelled)
     const std::string path = FilmFile(film, "real-speech-cs-7.mkv");
     int calls = 0;
     int blocks = 0;
-    const std::optional<SpeechTrack> cancelled =
-        ReadSpeechOfFile(path, [&](double) { return ++calls < 5; }, [&](const SpeechBlock&) { ++blocks; });
+    const std::optional<SpeechTrack> cancelled = ReadSpeechOfFile(
+        path, [&](double) { return ++calls < 5; }, [&](const SpeechBlock&) { ++blocks; });
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(calls, 5);
     EXPECT_EQ(blocks, 5);
@@ -343,7 +340,8 @@ TEST(RealSpeech, AReadErrorMidwayIsThrownAndLeavesNothingBehind)
     media::AnalysisAudio audio(std::move(failing), "film.mkv", kSpeechSampleRate, 1);
     int blocks = 0;
     try {
-        ReadSpeech(audio, [](double) { return true; }, [&](const SpeechBlock&) { ++blocks; });
+        ReadSpeech(
+            audio, [](double) { return true; }, [&](const SpeechBlock&) { ++blocks; });
         ADD_FAILURE() << "a failing read was taken for the end of the sound";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot read video file film.mkv", 0), 0u) << e.what();

@@ -38,16 +38,16 @@ TEST(ContinuingClock, TakesAJumpPastTheSoundsLengthForANewRunAndGoesBackAfterASt
         {1000 * kHour + 2, 0.02, 2.0},  // one stray timestamp 1000 hours ahead: after what was read
         {2.0, 1.0, 2.0},                // the run before it goes on where it was
         {3.0, 1.0, 3.0},
-        {53.0, 1.0, 53.0},              // a hole of 49 s stays a hole
-        {155.0, 1.0, 54.0},             // a jump of 101 s: longer than the sound, a new run
-        {156.0, 1.0, 55.0},             // which goes on
-        {2.0, 0.5, 56.0},               // the clock starts again: after what was read
-        {157.0, 1.0, 56.0},             // a stray one: the run before goes on where it stopped
+        {53.0, 1.0, 53.0},   // a hole of 49 s stays a hole
+        {155.0, 1.0, 54.0},  // a jump of 101 s: longer than the sound, a new run
+        {156.0, 1.0, 55.0},  // which goes on
+        {2.0, 0.5, 56.0},    // the clock starts again: after what was read
+        {157.0, 1.0, 56.0},  // a stray one: the run before goes on where it stopped
         {158.0, 1.0, 57.0},
-        {10 * kHour, 1.0, 58.0},        // a clock that jumps for good
+        {10 * kHour, 1.0, 58.0},  // a clock that jumps for good
         {10 * kHour + 1, 1.0, 59.0},
-        {10 * kHour + 30, 1.0, 88.0},   // a hole after it is a hole
-        {10 * kHour + 5, 1.0, 89.0},    // and, long after the jump, a fall is a new run
+        {10 * kHour + 30, 1.0, 88.0},  // a hole after it is a hole
+        {10 * kHour + 5, 1.0, 89.0},   // and, long after the jump, a fall is a new run
     };
     ContinuingClock clock(100);
     for (const Case& c : blocks)
@@ -70,10 +70,9 @@ TEST(VoiceActivityDetector, KeepsNoFlagsPastTheLongestTrack)
         double secondStart;  // of the second block, the first one at 0
         size_t flags;
     };
-    for (const Case& c : {Case{"a hole of an hour", kHour, 360200},
-                          Case{"a start far past the longest track", 1e300, kLongest},
-                          Case{"no start at all", std::nan(""), 100},
-                          Case{"a start before the first", -5, 100}}) {
+    for (const Case& c :
+         {Case{"a hole of an hour", kHour, 360200}, Case{"a start far past the longest track", 1e300, kLongest},
+          Case{"no start at all", std::nan(""), 100}, Case{"a start before the first", -5, 100}}) {
         SCOPED_TRACE(c.what);
         VoiceActivityDetector detector;
         detector.Feed(0, std::span<const float>(second));
@@ -104,12 +103,12 @@ std::string JumpFixture(const std::string& format, double seconds, int stray, do
     const std::string ffmpeg = "ffmpeg -nostdin -v error -y ";
     // The stamp is in the output's time base: milliseconds in Matroska, 1/90000 s in MPEG-TS.
     const double ticks = format == "mkv" ? 1000 : 90000;
-    const std::string make =
-        ffmpeg + "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
-        " -c:a aac -b:a 64k '" + tone.string() + "' && " + ffmpeg + "-i '" + tone.string() +
-        "' -c copy -bsf:a 'setts=pts=if(eq(N\\," + std::to_string(stray) + ")\\,PTS+" +
-        std::to_string(static_cast<long long>(jump * ticks)) + "\\,PTS)' -f " +
-        (format == "mkv" ? "matroska" : "mpegts") + " '" + tmp.string() + "'";
+    const std::string make = ffmpeg +
+                             "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+                             " -c:a aac -b:a 64k '" + tone.string() + "' && " + ffmpeg + "-i '" + tone.string() +
+                             "' -c copy -bsf:a 'setts=pts=if(eq(N\\," + std::to_string(stray) + ")\\,PTS+" +
+                             std::to_string(static_cast<long long>(jump * ticks)) + "\\,PTS)' -f " +
+                             (format == "mkv" ? "matroska" : "mpegts") + " '" + tmp.string() + "'";
     if (std::system(make.c_str()) != 0)
         throw std::runtime_error("ffmpeg failed: " + make);
     fs::rename(tmp, path);

@@ -38,17 +38,14 @@ void Run(const std::string& command)
 
 std::string Sentence(int i)
 {
-    static constexpr std::array subjects{"The old captain", "My sister", "A tired doctor",
-                                         "Nobody in the village", "The young engineer", "Her neighbour",
-                                         "The small dog", "Every morning the baker"};
-    static constexpr std::array verbs{"opened", "painted", "forgot", "carried", "repaired",
-                                      "found", "sold"};
-    static constexpr std::array objects{"the heavy wooden door", "a letter from London",
-                                        "the broken radio", "two baskets of apples",
-                                        "the blue umbrella"};
+    static constexpr std::array subjects{
+        "The old captain",    "My sister",     "A tired doctor", "Nobody in the village",
+        "The young engineer", "Her neighbour", "The small dog",  "Every morning the baker"};
+    static constexpr std::array verbs{"opened", "painted", "forgot", "carried", "repaired", "found", "sold"};
+    static constexpr std::array objects{"the heavy wooden door", "a letter from London", "the broken radio",
+                                        "two baskets of apples", "the blue umbrella"};
     return std::string(subjects[static_cast<size_t>(i) % subjects.size()]) + " " +
-           verbs[static_cast<size_t>(i) % verbs.size()] + " " +
-           objects[static_cast<size_t>(i) % objects.size()] + ".";
+           verbs[static_cast<size_t>(i) % verbs.size()] + " " + objects[static_cast<size_t>(i) % objects.size()] + ".";
 }
 
 // A pause between sentences, 0.5 to 5 s, spread evenly but in no order.
@@ -81,13 +78,27 @@ std::vector<int16_t> ReadWavSamples(const fs::path& path)
 void WriteWav(const fs::path& path, const std::vector<int16_t>& samples, int rate)
 {
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { for (int b = 0; b < 4; ++b) out.put(static_cast<char>(v >> (8 * b) & 0xff)); };
-    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xff)); out.put(static_cast<char>(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int b = 0; b < 4; ++b)
+            out.put(static_cast<char>(v >> (8 * b) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.put(static_cast<char>(v & 0xff));
+        out.put(static_cast<char>(v >> 8));
+    };
     const auto bytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4); u32(36 + bytes); out.write("WAVEfmt ", 8);
-    u32(16); u16(1); u16(1); u32(static_cast<uint32_t>(rate)); u32(static_cast<uint32_t>(rate * 2));
-    u16(2); u16(16);
-    out.write("data", 4); u32(bytes);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * 2));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
     out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
@@ -125,7 +136,10 @@ SpeechFilm Cached(const std::string& name, Build&& build)
     return result;
 }
 
-std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quote(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
 
 // Muxes a sound file with a moving 25 fps picture of the same length under a bed.
 void Mux(const fs::path& sound, const std::string& bed, double duration, const fs::path& out)
@@ -134,8 +148,8 @@ void Mux(const fs::path& sound, const std::string& bed, double duration, const f
     Run("ffmpeg -v error -y -i " + Quote(sound) + " -f lavfi -i \"" + bed + ":d=" + length +
         "\" -f lavfi -i 'testsrc2=size=160x120:rate=25:d=" + length +
         "' -filter_complex '[0:a][1:a]amix=inputs=2:duration=longest:normalize=0[a]'"
-        " -map 2:v -map '[a]' -c:v mpeg4 -q:v 8 -c:a aac -b:a 128k -ar 48000 -ac 2 -t " + length +
-        " " + Quote(out));
+        " -map 2:v -map '[a]' -c:v mpeg4 -q:v 8 -c:a aac -b:a 128k -ar 48000 -ac 2 -t " +
+        length + " " + Quote(out));
 }
 
 // A plucked tune with harmonics over a bass line, a note every quarter second, at `gain`.
@@ -156,9 +170,8 @@ SpeechFilm SpokenFilm(const std::string& name, const std::string& bed)
         double cursor = kFirstSpeech;
         for (int i = 0; i < kSentences; ++i) {
             const fs::path wav = work / ("s" + std::to_string(i) + ".wav");
-            Run(std::string("espeak-ng -v ") + voices[static_cast<size_t>(i) % voices.size()] +
-                " -s " + std::to_string(150 + 10 * (i % 4)) + " -w " + Quote(wav) + " '" +
-                Sentence(i) + "'");
+            Run(std::string("espeak-ng -v ") + voices[static_cast<size_t>(i) % voices.size()] + " -s " +
+                std::to_string(150 + 10 * (i % 4)) + " -w " + Quote(wav) + " '" + Sentence(i) + "'");
             const std::vector<int16_t> voice = ReadWavSamples(wav);
             // The sentence's sound: from the first to the last sample above a whisper.
             size_t first = 0;
@@ -184,16 +197,21 @@ SpeechFilm SpokenFilm(const std::string& name, const std::string& bed)
 
 }  // namespace
 
-SpeechFilm MakeSpeechFilm() { return SpokenFilm("speech-film", "anoisesrc=color=pink:amplitude=0.01:seed=7"); }
+SpeechFilm MakeSpeechFilm()
+{
+    return SpokenFilm("speech-film", "anoisesrc=color=pink:amplitude=0.01:seed=7");
+}
 
-SpeechFilm MakeSpeechOverMusicFilm() { return SpokenFilm("speech-music-film", Tune(0.05)); }
+SpeechFilm MakeSpeechOverMusicFilm()
+{
+    return SpokenFilm("speech-music-film", Tune(0.05));
+}
 
 SpeechFilm MakeMusicFilm()
 {
     return Cached("music-film", [](const fs::path& work, SpeechFilm& film) {
         film.duration = 330;
-        WriteWav(work / "speech.wav", std::vector<int16_t>(static_cast<size_t>(kSpeechRate * 2), 0),
-                 kSpeechRate);
+        WriteWav(work / "speech.wav", std::vector<int16_t>(static_cast<size_t>(kSpeechRate * 2), 0), kSpeechRate);
         Mux(work / "speech.wav", Tune(1), film.duration, work / "film.mkv");
     });
 }

@@ -26,8 +26,8 @@ SpeechTrack Track(const std::string& pattern)
 TEST(TimedLines, TakesSubtitleLinesOnly)
 {
     const std::vector<std::string> lines = {
-        "{1}{1}23.976", "{10}{20}Hello", "no frames here", "{30}{25}ends before it starts",
-        "{40}{}empty end", "{$10}{60}hex start", "{70}{80}", "{1}{1}not the first line",
+        "{1}{1}23.976",    "{10}{20}Hello",      "no frames here", "{30}{25}ends before it starts",
+        "{40}{}empty end", "{$10}{60}hex start", "{70}{80}",       "{1}{1}not the first line",
     };
     const std::vector<TimedLine> timed = TimedLines(lines);
     ASSERT_EQ(timed.size(), 4u);

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kTolerance = 2;  // frames
 
-
 // The film's sentences timed at `rate` and shifted by `shift` seconds, one line each.
 std::string SubtitleFor(const test::SpeechFilm& film, double rate, double shift)
 {
@@ -122,7 +121,9 @@ TEST_F(SuggestWindow, FilmWhoseClockStartsLateProposesTheSameFrames)
     // frames must still line up.
     const test::SpeechFilm film = test::MakeSpeechFilm();
     const std::string late = (dir / "late.mkv").string();
-    ASSERT_EQ(std::system(("ffmpeg -v error -y -i '" + film.path + "' -c copy -output_ts_offset 2 '" + late + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("ffmpeg -v error -y -i '" + film.path + "' -c copy -output_ts_offset 2 '" + late + "'").c_str()),
+        0);
     OpenSubtitle(WriteFile("film.sub", SubtitleFor(film, 25, -7)));
     OpenVideo(late);
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();

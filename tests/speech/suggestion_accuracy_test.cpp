@@ -61,16 +61,22 @@ std::vector<std::string> SubtitleFor(const test::SpeechFilm& film, const Timing&
     for (const test::Spoken& s : film.spoken) {
         const auto start = std::lround((s.start + timing.shift) * timing.rate);
         const auto end = std::lround((s.end + timing.shift) * timing.rate);
-        lines.push_back("{" + std::to_string(start) + "}{" + std::to_string(end) + "}Line " +
-                        std::to_string(++n) + "|second row");
+        lines.push_back("{" + std::to_string(start) + "}{" + std::to_string(end) + "}Line " + std::to_string(++n) +
+                        "|second row");
     }
     return lines;
 }
 
-int32_t TrueFrame(double seconds) { return static_cast<int32_t>(std::floor(seconds * test::kFilmRate)); }
+int32_t TrueFrame(double seconds)
+{
+    return static_cast<int32_t>(std::floor(seconds * test::kFilmRate));
+}
 
 // Index in film.spoken of a document line.
-size_t Sentence(const Timing& timing, int32_t line) { return static_cast<size_t>(line - (timing.rateLine ? 2 : 0)); }
+size_t Sentence(const Timing& timing, int32_t line)
+{
+    return static_cast<size_t>(line - (timing.rateLine ? 2 : 0));
+}
 
 TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
 {
@@ -80,8 +86,8 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
         {"29.97 on 25 fps, +1.5 s", test::MakeSpeechFilm, 29.97, 1.5, false},
         {"23.976, +3 s, over music", test::MakeSpeechOverMusicFilm, 23.976, 3, false},
     };
-    std::printf("%-26s %8s %8s %10s %10s %9s %8s\n", "subtitle", "first", "last", "max line", "mean line",
-                "explained", "offset");
+    std::printf("%-26s %8s %8s %10s %10s %9s %8s\n", "subtitle", "first", "last", "max line", "mean line", "explained",
+                "offset");
     for (const Timing& timing : timings) {
         SCOPED_TRACE(timing.name);
         const test::SpeechFilm film = timing.film();
@@ -106,7 +112,8 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
 
         // Converted as the window converts, through the two points.
         auto startFrame = [&](int32_t line) {
-            return static_cast<int32_t>(std::lround((film.spoken.at(Sentence(timing, line)).start + timing.shift) * timing.rate));
+            return static_cast<int32_t>(
+                std::lround((film.spoken.at(Sentence(timing, line)).start + timing.shift) * timing.rate));
         };
         const FrameMap map = MakeFrameMap(suggestion.first.frame, suggestion.last.frame,
                                           startFrame(suggestion.first.line), startFrame(suggestion.last.line));
@@ -121,9 +128,9 @@ TEST(SuggestSyncPoints, ProposesPointsWithinTwoFramesOfTheSpeech)
             }
         }
         EXPECT_LE(worst, kTolerance);
-        std::printf("%-26s %+8d %+8d %10d %10.2f %8.0f%% %+8.3f\n", timing.name, pointError[0], pointError[1],
-                    worst, sum / (2.0 * static_cast<double>(film.spoken.size())),
-                    suggestion.explained * 100, suggestion.offsetSeconds);
+        std::printf("%-26s %+8d %+8d %10d %10.2f %8.0f%% %+8.3f\n", timing.name, pointError[0], pointError[1], worst,
+                    sum / (2.0 * static_cast<double>(film.spoken.size())), suggestion.explained * 100,
+                    suggestion.offsetSeconds);
     }
 }
 

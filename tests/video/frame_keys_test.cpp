@@ -32,7 +32,7 @@ TEST_F(FrameKeys, NetEffectTable)
         int p;
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        int end;                // bar and video
+        int end;                 // bar and video
         const char* rightAfter;  // field text right after the key
         const char* settled;     // field text once the notification has arrived
     };

@@ -22,8 +22,7 @@ TEST_F(FrameRateConversion, TheFirstLineKeepsItsFramesAndTakesTheVideosRate)
         {"\xef\xbb\xbf{1}{1} 23,976 ", true, "\xef\xbb\xbf{1}{1}25.000"},
         {"{1}{1}29.970 fps", true, "{37}{37}29.970 fps"},  // not a frame-rate line: re-timed as any line
     };
-    const std::string video =
-        cuemender::test::MakeVideoFixture(cuemender::test::VideoKind::Mpeg4Avi, 30, {.fps = 25});
+    const std::string video = cuemender::test::MakeVideoFixture(cuemender::test::VideoKind::Mpeg4Avi, 30, {.fps = 25});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         form = std::make_unique<TForm1>();

@@ -54,7 +54,10 @@ protected:
         form->ShowSubtitles1->trigger();
         return plain;
     }
-    std::vector<Row> Rows() const { return form->Feature<cuemender::OverlayFeature>()->Subtitles().RowsAt(form->VideoPlayer->Position()); }
+    std::vector<Row> Rows() const
+    {
+        return form->Feature<cuemender::OverlayFeature>()->Subtitles().RowsAt(form->VideoPlayer->Position());
+    }
     QRect Picture() const { return form->VideoPlayer->DisplayRect(); }
 };
 
@@ -214,8 +217,10 @@ TEST_F(Overlay, CounterMovesDuringPlaybackAndMatchesTheWantedFrameAfterStop)
     Press(Qt::Key_Space);
     Settle();
     Panel();
-    EXPECT_TRUE(form->Feature<cuemender::OverlayFeature>()->Counter().Shown().startsWith(form->FirstWantFrame->text() + " / 250  "))
-        << form->Feature<cuemender::OverlayFeature>()->Counter().Shown().toStdString() << " against " << form->FirstWantFrame->text().toStdString();
+    EXPECT_TRUE(form->Feature<cuemender::OverlayFeature>()->Counter().Shown().startsWith(form->FirstWantFrame->text() +
+                                                                                         " / 250  "))
+        << form->Feature<cuemender::OverlayFeature>()->Counter().Shown().toStdString() << " against "
+        << form->FirstWantFrame->text().toStdString();
 
     // The counter sits at the bottom, clear of the index band.
     form->ShowFrameCounter1->trigger();

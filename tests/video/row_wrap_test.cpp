@@ -23,7 +23,9 @@ TEST(WrapRow, BreaksAtSpacesAndWithinWordsOnlyWhenAWordIsTooWide)
         {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
         {"ab abcdefghij cd", 40, {"ab", "abcd", "efgh", "ij", "cd"}},
         {"wide", 5, {"w", "i", "d", "e"}},  // narrower than one character: one a line
-        {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), 30, {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")}},
+        {QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+         30,
+         {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("\xF0\x9F\x98\x80")}},
         {"", 100, {""}},
     };
     for (const Case& c : cases)

@@ -41,19 +41,30 @@ struct Container {
 // A video of kSeconds with a 440 Hz tone at 0.8 during each burst and silence elsewhere.
 std::string MakeBurstVideo(const Container& c)
 {
-    const QString path = QDir(QString::fromStdString(FixtureDir())).filePath(QStringLiteral("tone_bursts_%1.%2").arg(c.name, c.extension));
+    const QString path = QDir(QString::fromStdString(FixtureDir()))
+                             .filePath(QStringLiteral("tone_bursts_%1.%2").arg(c.name, c.extension));
     if (QFile::exists(path))
         return path.toStdString();
     QString gate;
     for (int frame : kBurstFrames) {
         const double t = double(frame) / kFps;
-        gate += QStringLiteral("%1between(t,%2,%3)").arg(gate.isEmpty() ? "" : "+").arg(t).arg(t + kBurstSeconds - 0.001);
+        gate +=
+            QStringLiteral("%1between(t,%2,%3)").arg(gate.isEmpty() ? "" : "+").arg(t).arg(t + kBurstSeconds - 0.001);
     }
-    const QString tmp = path + QStringLiteral(".part.") + QString::number(QCoreApplication::applicationPid()) + "." + c.extension;
-    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i",
-                     QStringLiteral("testsrc=size=160x120:rate=%1:duration=%2").arg(kFps).arg(kSeconds),
-                     "-f", "lavfi", "-i",
-                     QStringLiteral("aevalsrc='0.8*sin(2*PI*440*t)*(%1)':s=48000:c=stereo:d=%2").arg(gate).arg(kSeconds)};
+    const QString tmp =
+        path + QStringLiteral(".part.") + QString::number(QCoreApplication::applicationPid()) + "." + c.extension;
+    QStringList args{
+        "-v",
+        "error",
+        "-y",
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("testsrc=size=160x120:rate=%1:duration=%2").arg(kFps).arg(kSeconds),
+        "-f",
+        "lavfi",
+        "-i",
+        QStringLiteral("aevalsrc='0.8*sin(2*PI*440*t)*(%1)':s=48000:c=stereo:d=%2").arg(gate).arg(kSeconds)};
     args += c.codecs;
     args += tmp;
     QProcess ffmpeg;

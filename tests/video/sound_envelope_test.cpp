@@ -16,7 +16,10 @@ namespace {
 constexpr int kRate = 16000;
 
 // A square wave whose amplitude changes every second: 0.1, 0.2, ... 0.9, 0.1, ...
-float Amplitude(int second) { return 0.1f * float(1 + second % 9); }
+float Amplitude(int second)
+{
+    return 0.1f * float(1 + second % 9);
+}
 
 std::vector<float> Steps(int seconds)
 {
@@ -101,15 +104,15 @@ TEST(SoundEnvelope, AGapIsSilenceAndAnOverlapKeepsWhatCameFirst)
     SoundEnvelope envelope;
     const std::vector<float> half(kRate, 0.5f);
     const std::vector<float> loud(kRate, 0.9f);
-    envelope.Append(0, half);     // 0 .. 1 s
-    envelope.Append(2, half);     // 2 .. 3 s, after a gap
-    envelope.Append(2.5, loud);   // 2.5 .. 3.5 s, its first half already read
+    envelope.Append(0, half);    // 0 .. 1 s
+    envelope.Append(2, half);    // 2 .. 3 s, after a gap
+    envelope.Append(2.5, loud);  // 2.5 .. 3.5 s, its first half already read
     struct Case {
         double from, to;
         float high;
     };
-    for (const Case& c : {Case{0.1, 0.9, 0.5f}, Case{1.1, 1.9, 0}, Case{2.1, 2.4, 0.5f}, Case{2.6, 2.9, 0.5f},
-                          Case{3.1, 3.4, 0.9f}}) {
+    for (const Case& c :
+         {Case{0.1, 0.9, 0.5f}, Case{1.1, 1.9, 0}, Case{2.1, 2.4, 0.5f}, Case{2.6, 2.9, 0.5f}, Case{3.1, 3.4, 0.9f}}) {
         const SoundEnvelope::Column column = envelope.Query(c.from, c.to, 1)[0];
         ASSERT_TRUE(column.known) << c.from;
         EXPECT_NEAR(column.high, c.high, 1e-3) << c.from;

@@ -34,10 +34,10 @@ std::vector<LineSpan> Scan(const std::vector<LineSpan>& all, int32_t first, int3
 TEST(SoundSpans, UnreadableLinesAndTheFrameRateLineAreLeftOut)
 {
     const std::vector<std::string> lines = {
-        "{1}{1}25.000",          // the frame-rate line
-        "{100}{150}Hello",       // 1
-        "",                      //
-        "{abc}{200}Not a frame", //
+        "{1}{1}25.000",           // the frame-rate line
+        "{100}{150}Hello",        // 1
+        "",                       //
+        "{abc}{200}Not a frame",  //
         "{300}{250}Ends before it starts",
         "{200}{260}Out of order",  // 5
         "{0x10}{$20}Hexadecimal",  // 6

@@ -34,7 +34,10 @@ std::shared_ptr<SoundEnvelope> Bursts(const std::vector<double>& starts, double 
     return envelope;
 }
 
-bool Near(QRgb a, const QColor& b) { return QColor(a) == QColor(b.rgb()); }
+bool Near(QRgb a, const QColor& b)
+{
+    return QColor(a) == QColor(b.rgb());
+}
 
 struct Strip : ::testing::Test {
     SoundStrip strip;
@@ -53,7 +56,8 @@ struct Strip : ::testing::Test {
         const QImage image = strip.grab().toImage().convertToFormat(QImage::Format_RGB32);
         if (const char* dir = std::getenv("CUEMENDER_SHOT_DIR"))
             image.save(QString::fromUtf8(dir) + "/sound_strip_" +
-                       QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png");
+                       QString::fromStdString(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                       ".png");
         return image;
     }
 };
@@ -131,12 +135,12 @@ TEST_F(Strip, DrawsEachThingWhereTheTimelineSaysIt)
     ASSERT_EQ(image.size(), QSize(kWidth, SoundStrip::kHeight));
     const QRgb background = image.pixel(50, 40);
 
-    EXPECT_TRUE(Near(image.pixel(500, 40), QColor(255, 60, 60)));  // the cursor at 5.0 s
-    EXPECT_TRUE(Near(image.pixel(480, 40), QColor(255, 145, 40)));  // the first point, frame 120: 4.8 s
+    EXPECT_TRUE(Near(image.pixel(500, 40), QColor(255, 60, 60)));    // the cursor at 5.0 s
+    EXPECT_TRUE(Near(image.pixel(480, 40), QColor(255, 145, 40)));   // the first point, frame 120: 4.8 s
     EXPECT_TRUE(Near(image.pixel(400, 40), QColor(255, 205, 70)));   // the current line begins at 4.0 s
     EXPECT_TRUE(Near(image.pixel(640, 40), QColor(120, 220, 140)));  // the next one at 6.4 s
     EXPECT_TRUE(Near(image.pixel(450, 77), QColor(80, 200, 100)));   // speech
-    EXPECT_EQ(image.pixel(300, 77), image.pixel(50, 77));             // no speech
+    EXPECT_EQ(image.pixel(300, 77), image.pixel(50, 77));            // no speech
     // The bursts: loud from 3.0 s and from 4.6 s for 0.2 s, silent around them.
     EXPECT_NE(image.pixel(305, 16), background);
     EXPECT_EQ(image.pixel(295, 16), background);

@@ -106,8 +106,8 @@ TEST(SoundTimeline, FramesGetTicksOnceTheyAreFourPixelsApart)
         int width;
         size_t ticks;  // 25 fps, all frames in view
     };
-    for (const Case& c : {Case{2, 1000, 51}, Case{10, 1000, 251}, Case{15, 1000, 0}, Case{10, 999, 0},
-                          Case{120, 1920, 0}}) {
+    for (const Case& c :
+         {Case{2, 1000, 51}, Case{10, 1000, 251}, Case{15, 1000, 0}, Case{10, 999, 0}, Case{120, 1920, 0}}) {
         SCOPED_TRACE(std::to_string(c.span) + " s over " + std::to_string(c.width));
         SoundTimeline timeline;
         timeline.SetClock(FrameClock::Constant(100000, 25));

@@ -43,7 +43,7 @@ TEST(TrackBar, KeysMoveItLikeAClassicTrackBar)
     bar.SetPosition(50);
     int changes = 0;
     bar.OnChange = [&] { ++changes; };
-    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Right, 51}, {Qt::Key_Down, 52}, {Qt::Key_Left, 51},
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Right, 51}, {Qt::Key_Down, 52},     {Qt::Key_Left, 51},
                                             {Qt::Key_Up, 50},    {Qt::Key_PageDown, 52}, {Qt::Key_PageUp, 50},
                                             {Qt::Key_End, 100},  {Qt::Key_Home, 0}};
     for (auto [key, position] : keys) {
@@ -58,7 +58,7 @@ TEST(TrackBar, TicksStayFewOnALongVideo)
     toolkit::TrackBar bar;
     bar.resize(662, 41);
     bar.SetMax(200000);
-    EXPECT_GE(bar.tickInterval(), 200000 / (662 / 3) );
+    EXPECT_GE(bar.tickInterval(), 200000 / (662 / 3));
     bar.SetMax(100);
     EXPECT_EQ(bar.tickInterval(), 1);
 }

@@ -30,7 +30,8 @@ protected:
 
 TEST_F(Workflow, OpenPickBothPointsConvertAndSave)
 {
-    const std::string sub = WriteFile("film.sub", "{10}{20}First\r\n{50}{60}{y:i}Second\r\n{100}{110}Third\r\n{150}{160}Last\r\n");
+    const std::string sub =
+        WriteFile("film.sub", "{10}{20}First\r\n{50}{60}{y:i}Second\r\n{100}{110}Third\r\n{150}{160}Last\r\n");
     OpenSubtitle(sub);
     OpenVideo(MakeVideoFixture(VideoKind::Mpeg4Avi, 200, {.width = 160, .height = 120}));
     ASSERT_TRUE(errors.empty());
