@@ -3,8 +3,8 @@
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
 #include "subtitle/microdvd.h"
+#include "subtitle/subtitle_document.h"
 #include "subtitle/text_encoding.h"
 #include "toolkit/error_display.h"
 #include "toolkit/subtitle_view.h"

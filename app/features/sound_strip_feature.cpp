@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/features/sound_strip_feature.h"
 
+#include "app/features/video_sound.h"
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
-#include "app/features/video_sound.h"
 #include "media/media_player.h"
+#include "subtitle/subtitle_document.h"
 #include "toolkit/error_display.h"
 #include "toolkit/track_bar.h"
 #include "video/sound_player_clock.h"
 #include "video/sound_strip.h"
 
-#include <QMainWindow>
 #include <QAction>
+#include <QMainWindow>
 #include <QMenu>
 
 #include <optional>

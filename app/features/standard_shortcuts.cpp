@@ -10,13 +10,13 @@
 #include <QAction>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 #include <QKeySequence>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <vector>
 

@@ -1,26 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/features/suggest_feature.h"
 
-#include "toolkit/background_work.h"
+#include "app/features/video_sound.h"
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
-#include "toolkit/dialogs.h"
-#include "app/features/video_sound.h"
-#include "common/error.h"
 #include "media/media_player.h"
 #include "resync/suggest_reason.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
-#include "subtitle/microdvd.h"
+#include "subtitle/subtitle_document.h"
+#include "toolkit/background_work.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
 #include "toolkit/track_bar.h"
-#include "toolkit/edit.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QMenu>
-#include <QMenuBar>
 
 #include <optional>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
 #include "subtitle/subtitle_document.h"
-#include "toolkit/dialogs.h"
 #include "subtitle/unreadable_subtitle.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
 
 #include <QFileInfo>

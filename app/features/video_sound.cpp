@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/features/video_sound.h"
 
-#include "toolkit/background_work.h"
+#include "app/features/speech_of_file.h"
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
 #include "common/error.h"
-#include "app/features/speech_of_file.h"
 #include "media/media_player.h"
+#include "subtitle/subtitle_document.h"
+#include "toolkit/background_work.h"
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
 

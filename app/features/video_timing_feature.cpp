@@ -3,9 +3,9 @@
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
 #include "media/media_player.h"
 #include "subtitle/frame_timing.h"
+#include "subtitle/subtitle_document.h"
 
 namespace cuemender {
 

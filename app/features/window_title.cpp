@@ -3,11 +3,11 @@
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
-#include "subtitle/subtitle_document.h"
 #include "media/media_player.h"
+#include "subtitle/subtitle_document.h"
 
-#include <QMainWindow>
 #include <QCoreApplication>
+#include <QMainWindow>
 
 namespace cuemender {
 

@@ -35,11 +35,34 @@ T& Add(std::vector<std::unique_ptr<cuemender::WindowFeature>>& features, Needs&&
 void TForm1::CreateFeatures()
 {
     using namespace cuemender;
-    const WindowParts parts{this,          *this,         Events,      SubtitleDoc,   VideoPlayer,    SubtitleEdit,
-                            VideoTrackBar, VideoFile,     SaveDialog1, MainMenu,      File1,          Edit1,
-                            View1,         Tools1,        Help1,       OpenSubtitle1, OpenVideo1,     Save1,
-                            Saveas1,       Exit1,         About1,      CurrentLine,   FirstPointLine, FirstPointFrame,
-                            LastPointLine, LastPointFrame};
+    const WindowParts parts{
+        .Window = this,
+        .Commands = *this,
+        .Events = Events,
+        .SubtitleDoc = SubtitleDoc,
+        .VideoPlayer = VideoPlayer,
+        .SubtitleEdit = SubtitleEdit,
+        .VideoTrackBar = VideoTrackBar,
+        .VideoFile = VideoFile,
+        .SaveDialog1 = SaveDialog1,
+        .MainMenu = MainMenu,
+        .File1 = File1,
+        .Edit1 = Edit1,
+        .View1 = View1,
+        .Tools1 = Tools1,
+        .Help1 = Help1,
+        .OpenSubtitle1 = OpenSubtitle1,
+        .OpenVideo1 = OpenVideo1,
+        .Save1 = Save1,
+        .Saveas1 = Saveas1,
+        .Exit1 = Exit1,
+        .About1 = About1,
+        .CurrentLine = CurrentLine,
+        .FirstPointLine = FirstPointLine,
+        .FirstPointFrame = FirstPointFrame,
+        .LastPointLine = LastPointLine,
+        .LastPointFrame = LastPointFrame,
+    };
     Add<VideoTimingFeature>(Features, parts);
     VideoSound& sound = Add<VideoSound>(Features, parts);
     const OverlayFeature& overlay = Add<OverlayFeature>(Features, parts);

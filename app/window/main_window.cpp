@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/main.h"
 
-#include "app/window/about.h"
 #include "app/features/file_kind.h"
+#include "app/window/about.h"
 #include "media/media_player.h"
 #include "toolkit/anchors.h"
 #include "toolkit/edit.h"

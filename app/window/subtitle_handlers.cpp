@@ -3,12 +3,12 @@
 // active point's sub frame field and caption label that follow it.
 #include "app/window/main.h"
 
-#include "app/window/disk_change.h"
 #include "app/features/save_defaults.h"
+#include "app/window/disk_change.h"
 #include "subtitle/format_conversion.h"
 #include "subtitle/frame_rate_line.h"
-#include "subtitle/subtitle_file.h"
 #include "subtitle/microdvd.h"
+#include "subtitle/subtitle_file.h"
 #include "subtitle/subtitle_format.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"

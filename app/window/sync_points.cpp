@@ -2,10 +2,10 @@
 // The two sync points: storing them, switching between them and the confirmed conversion.
 #include "app/window/main.h"
 
+#include "app/window/conversion_details.h"
 #include "common/error.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
-#include "app/window/conversion_details.h"
 #include "resync/frame_map.h"
 #include "resync/point_conversion.h"
 #include "subtitle/frame_rate_line.h"

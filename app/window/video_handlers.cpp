@@ -3,10 +3,10 @@
 // keeps bar, video and the active wanted-frame field on the same frame.
 #include "app/window/main.h"
 
-#include "toolkit/scan_progress.h"
 #include "media/media_player.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
+#include "toolkit/scan_progress.h"
 #include "toolkit/track_bar.h"
 
 #include <QCoreApplication>
