@@ -8,7 +8,7 @@ DEB_BUILD ?= build-deb
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-sanitize test-tsan fuzz bench format check-format install deb clean
+.PHONY: all deps build run test test-sanitize test-tsan fuzz bench format check-format translations install deb clean
 
 all: build
 
@@ -65,6 +65,11 @@ format: deps
 # Fails, naming the files, when a C++ source is not formatted as make format leaves it.
 check-format: deps
 	./scripts/check-format.sh
+
+# Brings translations/*.ts up to date with the texts marked in the sources: new texts come in
+# unfinished (shown in English until translated), texts gone from the code leave. Commit the .ts.
+translations: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) --target update_translations
 
 install: build
 	cmake --install $(BUILD)

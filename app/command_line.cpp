@@ -8,7 +8,13 @@
 
 namespace {
 
-const char* const kDescription =
+// The command line's words in the user's language.
+struct CommandLineText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLineText)
+};
+
+const char* const kDescription = QT_TRANSLATE_NOOP(
+    "CommandLineText",
     "Re-times a MicroDVD subtitle file to a video from two sync points.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
@@ -26,7 +32,13 @@ const char* const kDescription =
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
     "  3 a file cannot be opened, read, converted or written.\n"
     "  Example: for s in subs/*.sub; do cuemender --suggest \"$s\" \"films/$(basename \"$s\" .sub).mkv\" \\\n"
-    "             --output \"synced/$(basename \"$s\")\"; done";
+    "             --output \"synced/$(basename \"$s\")\"; done");
+
+// Qt's words for --help and --help-all, which Qt's own translations may lack: translated here.
+[[maybe_unused]] const char* const kQtHelpTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help on commandline options."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Displays help including Qt specific options."),
+};
 
 // Options of Qt's window system, taken by QApplication itself: known here so that reading the
 // command line before there is a window does not call them unknown.
@@ -55,24 +67,25 @@ std::optional<SyncPointArgument> ReadPoint(const QString& text)
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
+    parser.setApplicationDescription(QCoreApplication::translate("CommandLineText", kDescription));
     // "-platform xcb" is one option with a value, as QApplication reads it, not -p -l -a ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption suggest(QStringLiteral("suggest"),
-                                     QStringLiteral("Suggest the sync points of SUBTITLE to VIDEO, without a window."));
+    const QCommandLineOption suggest(
+        QStringLiteral("suggest"),
+        CommandLineText::tr("Suggest the sync points of SUBTITLE to VIDEO, without a window."));
     const QCommandLineOption first(QStringLiteral("first"),
-                                   QStringLiteral("The first sync point: subtitle line (from 1) and video frame."),
+                                   CommandLineText::tr("The first sync point: subtitle line (from 1) and video frame."),
                                    QStringLiteral("LINE:FRAME"));
-    const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("The last sync point, as --first."),
+    const QCommandLineOption last(QStringLiteral("last"), CommandLineText::tr("The last sync point, as --first."),
                                   QStringLiteral("LINE:FRAME"));
     const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("Write the converted subtitle to FILE (--suggest, --first)."),
+                                    CommandLineText::tr("Write the converted subtitle to FILE (--suggest, --first)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Write FILE as microdvd or subrip (default: the subtitle's own "
-                                               "format, SubRip for a name ending in .srt)."),
+                                CommandLineText::tr("Write FILE as microdvd or subrip (default: the subtitle's own "
+                                                    "format, SubRip for a name ending in .srt)."),
                                 QStringLiteral("FORMAT"));
     parser.addOptions({suggest, first, last, output, to});
     for (const char* name : kToolkitValueOptions) {
@@ -85,9 +98,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("subtitle"), QStringLiteral("MicroDVD subtitle file to open."),
+    parser.addPositionalArgument(QStringLiteral("subtitle"), CommandLineText::tr("MicroDVD subtitle file to open."),
                                  QStringLiteral("[subtitle]"));
-    parser.addPositionalArgument(QStringLiteral("video"), QStringLiteral("Video file to open."),
+    parser.addPositionalArgument(QStringLiteral("video"), CommandLineText::tr("Video file to open."),
                                  QStringLiteral("[video]"));
 
     CommandLine result;
@@ -96,8 +109,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         const QString program = arguments.isEmpty() ? name : QFileInfo(arguments.first()).fileName();
         CommandLine error;
         error.exitCode = kUsageErrorExit;
-        error.message = name + QStringLiteral(": ") + what + QStringLiteral("\nTry '") + program +
-                        QStringLiteral(" --help' for more information.\n");
+        error.message = name + QStringLiteral(": ") + what + QLatin1Char('\n') +
+                        CommandLineText::tr("Try '%1 --help' for more information.").arg(program) + QLatin1Char('\n');
         return error;
     };
     if (!parser.parse(arguments))
@@ -117,39 +130,39 @@ CommandLine ParseCommandLine(const QStringList& arguments)
 
     const bool points = parser.isSet(first) || parser.isSet(last);
     if (parser.isSet(suggest) && points)
-        return usageError(QStringLiteral("--suggest finds the points itself: leave out --first and --last."));
+        return usageError(CommandLineText::tr("--suggest finds the points itself: leave out --first and --last."));
     if (parser.isSet(suggest)) {
         if (result.files.size() != 2)
-            return usageError(QStringLiteral("--suggest takes a subtitle file and a video file."));
+            return usageError(CommandLineText::tr("--suggest takes a subtitle file and a video file."));
         result.mode = RunMode::Suggest;
     } else if (points) {
         if (!parser.isSet(first) || !parser.isSet(last))
-            return usageError(QStringLiteral("--first and --last go together."));
+            return usageError(CommandLineText::tr("--first and --last go together."));
         result.first = ReadPoint(parser.value(first));
         result.last = ReadPoint(parser.value(last));
         if (!result.first || !result.last)
-            return usageError(QStringLiteral("A sync point is LINE:FRAME, the line counted from 1: '") +
-                              parser.value(result.first ? last : first) + QLatin1Char('\''));
+            return usageError(CommandLineText::tr("A sync point is LINE:FRAME, the line counted from 1: '%1'")
+                                  .arg(parser.value(result.first ? last : first)));
         if (result.files.isEmpty() || result.files.size() > 2)
-            return usageError(QStringLiteral("--first and --last take a subtitle file and, if wanted, a video file."));
+            return usageError(
+                CommandLineText::tr("--first and --last take a subtitle file and, if wanted, a video file."));
         if (!parser.isSet(output))
-            return usageError(QStringLiteral("--first and --last need --output FILE."));
+            return usageError(CommandLineText::tr("--first and --last need --output FILE."));
         result.mode = RunMode::Convert;
     } else if (parser.isSet(output)) {
-        return usageError(QStringLiteral("--output goes with --suggest or with --first and --last."));
+        return usageError(CommandLineText::tr("--output goes with --suggest or with --first and --last."));
     }
     if (parser.isSet(output)) {
         if (parser.value(output).isEmpty())
-            return usageError(QStringLiteral("--output needs a file name."));
+            return usageError(CommandLineText::tr("--output needs a file name."));
         result.output = QFileInfo(parser.value(output)).absoluteFilePath();
     }
     if (parser.isSet(to)) {
         if (!parser.isSet(output))
-            return usageError(QStringLiteral("--to goes with --output."));
+            return usageError(CommandLineText::tr("--to goes with --output."));
         result.to = cuemender::FormatNamed(parser.value(to).toStdString());
         if (!result.to)
-            return usageError(QStringLiteral("--to takes microdvd or subrip: '") + parser.value(to) +
-                              QLatin1Char('\''));
+            return usageError(CommandLineText::tr("--to takes microdvd or subrip: '%1'").arg(parser.value(to)));
     }
     return result;
 }

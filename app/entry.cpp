@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/features/file_opening.h"
 #include "app/headless_sync.h"
+#include "app/translations.h"
 #include "app/window/main.h"
 
 #include <QApplication>
@@ -27,9 +28,11 @@ int main(int argc, char** argv)
     // The command line is read before the window system is asked for anything: --help,
     // --version, a usage error and the headless commands work where there is no display.
     CommandLine commandLine;
+    Translations translations;  // the user's language, for the command line and the window
     {
         QCoreApplication core(argc, argv);
         NameTheProgram();
+        translations.Install();
         commandLine = ParseCommandLine(QCoreApplication::arguments());
         if (commandLine.exitCode) {
             std::fputs(commandLine.message.toLocal8Bit().constData(), *commandLine.exitCode == 0 ? stdout : stderr);
@@ -41,6 +44,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     NameTheProgram();
+    translations.Install();
     QApplication::setDesktopFileName(QStringLiteral("io.github.cuemender.Cuemender"));
 
     TForm1 form;

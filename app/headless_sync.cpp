@@ -3,6 +3,7 @@
 
 #include "app/features/speech_of_file.h"
 #include "common/error.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
@@ -27,7 +28,9 @@
 
 namespace {
 
+using cuemender::Filled;
 using cuemender::SubtitleDocument;
+using cuemender::translate;
 
 std::string LocalPath(const QString& path)
 {
@@ -82,7 +85,7 @@ std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point fi
     const int32_t S1 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(first.line))));
     const int32_t S2 = cuemender::ParseFrameNumber(cuemender::SubFrameText(lines.at(static_cast<size_t>(last.line))));
     const cuemender::TwoPoints points{{first.line, last.line}, S1, S2, first.frame, last.frame};
-    constexpr std::string_view kSameFrame = "give the frame where each line begins.";
+    const std::string kSameFrame = translate("HeadlessSync", "give the frame where each line begins.");
     if (first.line == last.line)
         throw Refused(cuemender::NoMapReason(points, kSameFrame));
     const cuemender::FrameMap map = [&] {
@@ -93,7 +96,8 @@ std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point fi
         }
     }();
     if (const auto broken = cuemender::FindBrokenLine(lines, map))
-        throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
+        throw Refused(cuemender::WithReason(translate("HeadlessSync", "Nothing was written"),
+                                            cuemender::DescribeBrokenLine(*broken)));
     return cuemender::ConvertThroughPoints(document, points, videoRate);
 }
 
@@ -101,7 +105,7 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
 {
     document.Load(LocalPath(path));
     if (const auto warning = cuemender::UnreadableSubtitleWarning(document.Text()))
-        err << "Warning: " << LocalPath(path) << ": " << *warning << '\n';
+        err << Filled(translate("HeadlessSync", "Warning: %1: %2"), {LocalPath(path), *warning}) << '\n';
 }
 
 void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate,
@@ -114,12 +118,13 @@ void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double 
     // Written over the subtitle read: not when another program has changed it since.
     if (document.IsOwnFile(path) && document.ChangedOnDisk())
         throw cuemender::Error(cuemender::WithReason(
-            "Cannot save file " + path, "Another program changed it after it was read here; nothing was written."));
+            Filled(translate("HeadlessSync", "Cannot save file %1"), {path}),
+            translate("HeadlessSync", "Another program changed it after it was read here; nothing was written.")));
     const cuemender::SubtitleFormat format =
         cuemender::OutputFormat({path, document.Format(), commandLine.to, std::nullopt});
     document.SaveAs(path, format);
     if (const auto note = cuemender::ConversionRateNote(document.Text(), document.Format(), format, document.Timing()))
-        err << "Note: " << *note << '\n';
+        err << Filled(translate("HeadlessSync", "Note: %1"), {*note}) << '\n';
 }
 
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -158,8 +163,10 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
     LoadSubtitle(document, commandLine.files.at(0), err);
     for (const SyncPointArgument& point : {*commandLine.first, *commandLine.last}) {
         if (point.line > document.LineCount()) {
-            err << "Line " << point.line << " is not in " << LocalPath(commandLine.files.at(0)) << ": it has "
-                << document.LineCount() << " lines.\n";
+            err << Filled(translate("HeadlessSync", "Line %1 is not in %2: it has %3 lines."),
+                          {std::to_string(point.line), LocalPath(commandLine.files.at(0)),
+                           std::to_string(document.LineCount())})
+                << '\n';
             return kUsageErrorExit;
         }
     }

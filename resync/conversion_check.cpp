@@ -2,6 +2,7 @@
 #include "resync/conversion_check.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 
@@ -63,17 +64,23 @@ std::optional<BrokenLine> FindBrokenLine(std::span<const std::string> lines, con
 
 std::string DescribeBrokenLine(const BrokenLine& broken)
 {
-    const std::string line = "Line " + std::to_string(broken.line + 1);
+    const std::string line = std::to_string(broken.line + 1);
     const std::string frames = "({" + std::to_string(broken.start) + "}{" + std::to_string(broken.end) + "})";
     switch (broken.kind) {
     case BrokenLine::Kind::OutOfRange:
-        return line + " would get a frame past the range of frame numbers " + frames + ": check both points.";
+        return Filled(translate("ConversionCheck",
+                                "Line %1 would get a frame past the range of frame numbers %2: check both points."),
+                      {line, frames});
     case BrokenLine::Kind::Reversed:
-        return line + " would end before it starts " + frames +
-               ": the points are in reverse order (the later line is at the earlier frame).";
+        return Filled(translate("ConversionCheck",
+                                "Line %1 would end before it starts %2: the points are in reverse "
+                                "order (the later line is at the earlier frame)."),
+                      {line, frames});
     case BrokenLine::Kind::Negative:
-        return line + " would get negative frames " + frames +
-               ": the video has no frame before 0; check the first point.";
+        return Filled(translate("ConversionCheck",
+                                "Line %1 would get negative frames %2: the video has no frame "
+                                "before 0; check the first point."),
+                      {line, frames});
     }
     return line;
 }

@@ -2,6 +2,7 @@
 #include "resync/conversion_summary.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "resync/rate_pairs.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
@@ -17,49 +18,54 @@ namespace {
 constexpr double kSlowest = 0.5;
 constexpr double kFastest = 2.0;
 
+// `format` may be a translation: it keeps each %-field of the English text, in order.
 std::string Format(const char* format, auto... values)
 {
-    char text[160];
+    char text[320];
     std::snprintf(text, sizeof text, format, values...);
     return text;
-}
-
-std::string Point(const char* name, int32_t sub, int32_t want)
-{
-    return Format("%s point: subtitle frame %d shows at video frame %d\n", name, sub, want);
 }
 
 }  // namespace
 
 std::string DescribeConversion(const ConversionPoints& p, double videoRate, std::optional<int32_t> lowestFrame)
 {
-    std::string text = Point("First", p.firstSub, p.firstWant) + Point("Last", p.lastSub, p.lastWant);
+    std::string text =
+        Format(translate("ConversionSummary", "First point: subtitle frame %d shows at video frame %d\n").c_str(),
+               p.firstSub, p.firstWant) +
+        Format(translate("ConversionSummary", "Last point: subtitle frame %d shows at video frame %d\n").c_str(),
+               p.lastSub, p.lastWant);
     if (p.lastSub == p.firstSub) {
-        text += "Warning: both points are at the same subtitle frame; they do not define a speed.\n";
+        text += translate("ConversionSummary",
+                          "Warning: both points are at the same subtitle frame; they do not define a speed.\n");
         return text;
     }
     const double scale = double(p.lastWant - p.firstWant) / double(p.lastSub - p.firstSub);
     const std::optional<RatePair> rates = scale > 0 ? MatchRatePair(scale) : std::nullopt;
     if (rates && rates->subtitle == rates->video)
-        text += "Speed: unchanged\n";
+        text += translate("ConversionSummary", "Speed: unchanged\n");
     else if (rates)
-        text += Format("Speed: x%.5f, as from %g to %g frames per second\n", scale, rates->subtitle, rates->video);
+        text += Format(translate("ConversionSummary", "Speed: x%.5f, as from %g to %g frames per second\n").c_str(),
+                       scale, rates->subtitle, rates->video);
     else
-        text += Format("Speed: x%.5f\n", scale);
+        text += Format(translate("ConversionSummary", "Speed: x%.5f\n").c_str(), scale);
 
     // Where the subtitle's frame 0 lands: the shift of every line before the speed change.
     double offsetFrames = p.firstWant - p.firstSub * scale;
     if (std::abs(offsetFrames) < 1e-6)
         offsetFrames = 0;  // no "-0"
     if (videoRate > 0)
-        text += Format("Offset: %+.3f seconds\n", offsetFrames / videoRate);
+        text += Format(translate("ConversionSummary", "Offset: %+.3f seconds\n").c_str(), offsetFrames / videoRate);
     else
-        text += Format("Offset: %+.0f frames\n", std::round(offsetFrames));
+        text += Format(translate("ConversionSummary", "Offset: %+.0f frames\n").c_str(), std::round(offsetFrames));
 
     if (!(scale >= kSlowest && scale <= kFastest))
-        text += "Warning: a speed change outside x0.5 to x2 is unlikely; check the points.\n";
+        text += translate("ConversionSummary",
+                          "Warning: a speed change outside x0.5 to x2 is unlikely; check the points.\n");
     if (lowestFrame && *lowestFrame < 0)
-        text += Format("Warning: some lines would get negative frames (down to %d).\n", *lowestFrame);
+        text += Format(
+            translate("ConversionSummary", "Warning: some lines would get negative frames (down to %d).\n").c_str(),
+            *lowestFrame);
     return text;
 }
 

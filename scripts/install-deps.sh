@@ -12,7 +12,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream pulseaudio dpkg-dev
-  clang libclang-rt-14-dev clang-format"
+  clang libclang-rt-14-dev clang-format
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n"
 
 missing=""
 for p in $PACKAGES; do

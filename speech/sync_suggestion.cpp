@@ -2,6 +2,7 @@
 #include "speech/sync_suggestion.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "resync/frame_map.h"
 #include "speech/cut_search.h"
 #include "speech/onset_fit.h"
@@ -55,7 +56,7 @@ SyncSuggestion NoFit(std::string reason)
 
 SyncSuggestion Cancelled()
 {
-    SyncSuggestion suggestion = NoFit("cancelled.");
+    SyncSuggestion suggestion = NoFit(translate("SyncSuggestion", "cancelled."));
     suggestion.cancelled = true;
     return suggestion;
 }
@@ -247,30 +248,40 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
             // A stretch of a second or more where the cut may lie is shown as it is.
             const bool stretch = Clock(*suggestion.cutSeconds) != Clock(*suggestion.cutUntilSeconds);
             const std::string at = Clock(*suggestion.cutSeconds);
-            const std::string near =
-                stretch ? "between " + at + " and " + Clock(*suggestion.cutUntilSeconds) : "near " + at;
+            const std::string near = stretch ? Filled(translate("SyncSuggestion", "between %1 and %2"),
+                                                      {at, Clock(*suggestion.cutUntilSeconds)})
+                                             : Filled(translate("SyncSuggestion", "near %1"), {at});
             if (cut->move)
-                suggestion.reason = "no single map fits the whole subtitle: a cut (a stretch " +
-                                    std::string(*cut->move > 0 ? "added to" : "missing from") + " the video, about " +
-                                    std::to_string(std::lround(std::abs(*cut->move))) + " s) is likely " + near +
-                                    " of the video. Check there.";
+                suggestion.reason = Filled(
+                    *cut->move > 0 ? translate("SyncSuggestion",
+                                               "no single map fits the whole subtitle: a cut (a stretch added to "
+                                               "the video, about %1 s) is likely %2 of the video. Check there.")
+                                   : translate("SyncSuggestion",
+                                               "no single map fits the whole subtitle: a cut (a stretch missing "
+                                               "from the video, about %1 s) is likely %2 of the video. Check there."),
+                    {std::to_string(std::lround(std::abs(*cut->move))), near});
             else if (cut->beforeFollows)
-                suggestion.reason = "the subtitle's lines follow the speech up to " + at +
-                                    " of the video and not after it: a cut is likely " + near +
-                                    " (or music or noise hides the speech from there on). Check there.";
+                suggestion.reason =
+                    Filled(translate("SyncSuggestion",
+                                     "the subtitle's lines follow the speech up to %1 of the video and not after it: "
+                                     "a cut is likely %2 (or music or noise hides the speech from there on). Check "
+                                     "there."),
+                           {at, near});
             else
-                suggestion.reason = "the subtitle's lines follow the speech from " +
-                                    Clock(*suggestion.cutUntilSeconds) +
-                                    " of the video on and not before it: a cut is likely " + near +
-                                    " (or music or noise hides the speech before it). Check there.";
+                suggestion.reason =
+                    Filled(translate("SyncSuggestion",
+                                     "the subtitle's lines follow the speech from %1 of the video on and not before "
+                                     "it: a cut is likely %2 (or music or noise hides the speech before it). Check "
+                                     "there."),
+                           {Clock(*suggestion.cutUntilSeconds), near});
         } else if (strong) {
-            suggestion.reason =
-                "the subtitle's lines follow the speech in parts only (the film may have a cut, "
-                "or music or noise hides the speech in places).";
+            suggestion.reason = translate("SyncSuggestion",
+                                          "the subtitle's lines follow the speech in parts only (the film may have a "
+                                          "cut, or music or noise hides the speech in places).");
         } else {
-            suggestion.reason =
-                "the subtitle's lines do not follow the speech (music or noise may hide it, "
-                "or the subtitle belongs to another film).";
+            suggestion.reason = translate("SyncSuggestion",
+                                          "the subtitle's lines do not follow the speech (music or noise may hide it, "
+                                          "or the subtitle belongs to another film).");
         }
         return suggestion;
     }
@@ -292,7 +303,8 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
         if (usable(i - 1))
             last = i - 1;
     if (!first || !last || *first >= *last) {
-        suggestion.reason = "no clear start of speech lies under a line near the start and the end.";
+        suggestion.reason =
+            translate("SyncSuggestion", "no clear start of speech lies under a line near the start and the end.");
         return suggestion;
     }
     auto frameOf = [&](const TimedLine& line) {
@@ -311,25 +323,32 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 std::string DescribeSuggestion(const SyncSuggestion& suggestion)
 {
     if (!suggestion.found)
-        return "No fit found that can be trusted: " + suggestion.reason;
-    char scale[96];
+        return Filled(translate("SyncSuggestion", "No fit found that can be trusted: %1"), {suggestion.reason});
+    // The texts go through the translation as printf formats: a translation keeps each %-field.
+    char scale[160];
     if (suggestion.rates && suggestion.rates->subtitle == suggestion.rates->video)
-        std::snprintf(scale, sizeof scale, "same frame rate");
+        std::snprintf(scale, sizeof scale, "%s", translate("SyncSuggestion", "same frame rate").c_str());
     else if (suggestion.rates)
-        std::snprintf(scale, sizeof scale, "frame rate %g to %g fps", suggestion.rates->subtitle,
-                      suggestion.rates->video);
+        std::snprintf(scale, sizeof scale, translate("SyncSuggestion", "frame rate %g to %g fps").c_str(),
+                      suggestion.rates->subtitle, suggestion.rates->video);
     else
-        std::snprintf(scale, sizeof scale, "scale %.5f", suggestion.scale);
+        std::snprintf(scale, sizeof scale, translate("SyncSuggestion", "scale %.5f").c_str(), suggestion.scale);
     // How sure: the lines that begin where speech begins, against the lines the same subtitle
     // would have there if it belonged to another stretch of this sound.
-    char text[400];
-    std::snprintf(text, sizeof text,
+    const std::string byHand =
+        suggestion.byHand
+            ? " " + translate("SyncSuggestion", "(the lines look timed by hand, a little before the speech as usual)")
+            : "";
+    char text[800];
+    std::snprintf(
+        text, sizeof text,
+        translate("SyncSuggestion",
                   "Found %s, offset %+.2f s: %.0f%% of the subtitle's lines begin within %.2f s of a start of "
                   "speech, against %.0f%% when they are moved elsewhere in the sound%s. "
-                  "Check both points, then convert as usual.",
-                  scale, suggestion.offsetSeconds, suggestion.explained * 100, std::max(0.01, suggestion.within),
-                  suggestion.chance * 100,
-                  suggestion.byHand ? " (the lines look timed by hand, a little before the speech as usual)" : "");
+                  "Check both points, then convert as usual.")
+            .c_str(),
+        scale, suggestion.offsetSeconds, suggestion.explained * 100, std::max(0.01, suggestion.within),
+        suggestion.chance * 100, byHand.c_str());
     return text;
 }
 

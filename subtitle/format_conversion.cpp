@@ -2,6 +2,7 @@
 #include "subtitle/format_conversion.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 
@@ -81,14 +82,21 @@ std::optional<std::string> ConversionRateNote(const SubtitleText& text, Subtitle
         return std::nullopt;
     if (from == SubtitleFormat::MicroDvd && !text.lines.empty()) {
         if (const std::optional<double> rate = FrameRateOfLine(text.lines.front()))
-            return "No video is open: the frames were turned into times at " + RateText(*rate) +
-                   " frames a second, the rate of the file's frame-rate line.";
+            return Filled(translate("FormatConversion",
+                                    "No video is open: the frames were turned into times at %1 "
+                                    "frames a second, the rate of the file's frame-rate line."),
+                          {RateText(*rate)});
     }
     const std::string rate = RateText(FrameTiming::kAssumedRate);
     if (from == SubtitleFormat::MicroDvd)
-        return "No video is open and the file has no frame-rate line: the frames were turned into times at " + rate +
-               " frames a second, an assumed rate.";
-    return "No video is open: the times were turned into frames at " + rate + " frames a second, an assumed rate.";
+        return Filled(translate("FormatConversion",
+                                "No video is open and the file has no frame-rate line: the frames "
+                                "were turned into times at %1 frames a second, an assumed rate."),
+                      {rate});
+    return Filled(translate("FormatConversion",
+                            "No video is open: the times were turned into frames at %1 frames a second, an assumed "
+                            "rate."),
+                  {rate});
 }
 
 std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& videoTiming)

@@ -2,6 +2,7 @@
 #include "subtitle/subtitle_document.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/format_conversion.h"
 #include "subtitle/unreadable_subtitle.h"
 
@@ -86,8 +87,10 @@ void SubtitleDocument::CheckWritable(const std::string& path) const
 {
     if (unreadable_)
         throw Error(
-            WithReason("Cannot save file " + path,
-                       *unreadable_ + " Cuemender never writes such a file, so that none of its bytes is lost."));
+            WithReason(Filled(translate("SubtitleDocument", "Cannot save file %1"), {path}),
+                       *unreadable_ + " " +
+                           translate("SubtitleDocument",
+                                     "Cuemender never writes such a file, so that none of its bytes is lost.")));
 }
 
 void SubtitleDocument::Write(const std::string& path, const std::string& bytes)
@@ -204,8 +207,10 @@ void SubtitleDocument::CheckConvertible() const
 {
     if (unreadable_)
         throw Error(
-            WithReason("Cannot convert the subtitle",
-                       *unreadable_ + " Cuemender never converts such a file, so that none of its bytes is lost."));
+            WithReason(translate("SubtitleDocument", "Cannot convert the subtitle"),
+                       *unreadable_ + " " +
+                           translate("SubtitleDocument",
+                                     "Cuemender never converts such a file, so that none of its bytes is lost.")));
 }
 
 void SubtitleDocument::ApplyConversion(std::vector<std::string> content)

@@ -2,6 +2,7 @@
 #include "subtitle/text_encoding.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 
 #include <uchardet/uchardet.h>
 
@@ -21,16 +22,16 @@ constexpr size_t kDetectionBytes = 64 * 1024;
 constexpr char16_t kEscapeBase = 0xDC00;
 
 constexpr std::array kKnown{
-    NamedEncoding{"UTF-8", "Unicode (UTF-8)"},
-    NamedEncoding{"WINDOWS-1250", "Central European (Windows-1250)"},
-    NamedEncoding{"ISO-8859-2", "Central European (ISO-8859-2)"},
-    NamedEncoding{"WINDOWS-1251", "Cyrillic (Windows-1251)"},
-    NamedEncoding{"KOI8-R", "Cyrillic (KOI8-R)"},
-    NamedEncoding{"WINDOWS-1252", "Western (Windows-1252)"},
-    NamedEncoding{"WINDOWS-1253", "Greek (Windows-1253)"},
-    NamedEncoding{"WINDOWS-1254", "Turkish (Windows-1254)"},
-    NamedEncoding{"WINDOWS-1256", "Arabic (Windows-1256)"},
-    NamedEncoding{"WINDOWS-1257", "Baltic (Windows-1257)"},
+    NamedEncoding{"UTF-8", Translatable("TextEncoding", "Unicode (UTF-8)")},
+    NamedEncoding{"WINDOWS-1250", Translatable("TextEncoding", "Central European (Windows-1250)")},
+    NamedEncoding{"ISO-8859-2", Translatable("TextEncoding", "Central European (ISO-8859-2)")},
+    NamedEncoding{"WINDOWS-1251", Translatable("TextEncoding", "Cyrillic (Windows-1251)")},
+    NamedEncoding{"KOI8-R", Translatable("TextEncoding", "Cyrillic (KOI8-R)")},
+    NamedEncoding{"WINDOWS-1252", Translatable("TextEncoding", "Western (Windows-1252)")},
+    NamedEncoding{"WINDOWS-1253", Translatable("TextEncoding", "Greek (Windows-1253)")},
+    NamedEncoding{"WINDOWS-1254", Translatable("TextEncoding", "Turkish (Windows-1254)")},
+    NamedEncoding{"WINDOWS-1256", Translatable("TextEncoding", "Arabic (Windows-1256)")},
+    NamedEncoding{"WINDOWS-1257", Translatable("TextEncoding", "Baltic (Windows-1257)")},
 };
 
 const char* Utf16Name()

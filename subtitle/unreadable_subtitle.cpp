@@ -2,6 +2,7 @@
 #include "subtitle/unreadable_subtitle.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/microdvd.h"
 
 #include <cstddef>
@@ -120,16 +121,19 @@ std::optional<std::string> UnreadableSubtitleWarning(const SubtitleText& text)
         for (char c : line)
             blank = blank && IsBlank(c);
     if (blank)
-        return "The file is empty: it holds no subtitle lines.";
+        return translate("UnreadableSubtitle", "The file is empty: it holds no subtitle lines.");
     if (StartsWithUtf16Mark(text))
-        return "The file is written in UTF-16, which Cuemender does not read. Save it as UTF-8 in a text "
-               "editor, then open it again.";
+        return translate("UnreadableSubtitle",
+                         "The file is written in UTF-16, which Cuemender does not read. Save "
+                         "it as UTF-8 in a text editor, then open it again.");
     if (static_cast<double>(control) > kBinaryShare * static_cast<double>(bytes))
-        return "The file is not a text file: it holds bytes no subtitle file has (is it a video, or a "
-               "compressed file?).";
+        return translate("UnreadableSubtitle",
+                         "The file is not a text file: it holds bytes no subtitle file has "
+                         "(is it a video, or a compressed file?).");
     if (subtitleLines == 0)
-        return "No line of the file is a MicroDVD subtitle line ({start}{end}text) or a SubRip time line: "
-               "it is no subtitle file Cuemender reads.";
+        return translate("UnreadableSubtitle",
+                         "No line of the file is a MicroDVD subtitle line ({start}{end}text) "
+                         "or a SubRip time line: it is no subtitle file Cuemender reads.");
     return std::nullopt;
 }
 

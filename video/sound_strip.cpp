@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/sound_strip.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -363,7 +364,7 @@ void SoundStrip::DrawNotes(QPainter& painter, int waveTop, int waveBottom)
     const QRect wave(0, waveTop, image_.width(), waveBottom - waveTop);
     painter.setPen(kNote);
     if (noSound_) {
-        painter.drawText(wave, Qt::AlignCenter, tr("No sound track"));
+        painter.drawText(wave, Qt::AlignCenter, QCoreApplication::translate("SoundStrip", "No sound track"));
         return;
     }
     if (!envelope_ || envelope_->Complete())
@@ -372,7 +373,7 @@ void SoundStrip::DrawNotes(QPainter& painter, int waveTop, int waveBottom)
     const int from = std::max(Pixel(timeline_.XOf(envelope_->ReadUpTo() - offset)), 0);
     if (wave.right() - from > 160)
         painter.drawText(QRect(from, wave.top(), wave.right() - from, wave.height()), Qt::AlignCenter,
-                         tr("Reading the sound…"));
+                         QCoreApplication::translate("SoundStrip", "Reading the sound…"));
 }
 
 }  // namespace cuemender

@@ -5,6 +5,7 @@
 #include "app/features/window_parts.h"
 #include "subtitle/subtitle_document.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,19 +14,20 @@ namespace cuemender {
 
 namespace {
 
-const char* const kHint =
+const char* const kHint = QT_TRANSLATE_NOOP(
+    "EmptyWindowHint",
     "Open a subtitle (File > Open Subtitle, Ctrl+O) and its video (File > Open Video, Ctrl+Shift+O),\n"
     "or drop the files here.\n"
     "\n"
     "Then press Ctrl+G to find the two sync points from the video's sound,\n"
-    "or choose them yourself with the keys (Help > Keyboard and Workflow, F1).";
+    "or choose them yourself with the keys (Help > Keyboard and Workflow, F1).");
 
 }  // namespace
 
 EmptyWindowHint::EmptyWindowHint(const WindowParts& window) : window_(window), label_(new QLabel(window.VideoFile))
 {
     label_->setObjectName(QStringLiteral("EmptyWindowHint"));
-    label_->setText(QString::fromUtf8(kHint));
+    label_->setText(QCoreApplication::translate("EmptyWindowHint", kHint));
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);

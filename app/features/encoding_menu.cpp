@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -20,7 +21,7 @@ namespace cuemender {
 EncodingMenu::EncodingMenu(const WindowParts& window) : window_(window)
 {
     window.View1->addSeparator();  // hidden while nothing precedes it
-    menu_ = window.View1->addMenu(QStringLiteral("Character &Encoding"));
+    menu_ = window.View1->addMenu(QCoreApplication::translate("EncodingMenu", "Character &Encoding"));
     choices_ = new QActionGroup(menu_);
     choices_->setExclusive(true);
     auto add = [&](const QString& text, const QString& name) {
@@ -35,7 +36,7 @@ EncodingMenu::EncodingMenu(const WindowParts& window) : window_(window)
     add(QString(), QString())->setChecked(true);
     menu_->addSeparator();
     for (const NamedEncoding& encoding : KnownEncodings())
-        add(QString::fromUtf8(encoding.label), QString::fromLatin1(encoding.name));
+        add(QCoreApplication::translate("TextEncoding", encoding.label), QString::fromLatin1(encoding.name));
     ShowChoice();
     document_ = window.SubtitleDoc.Connect(this);
 }
@@ -52,8 +53,9 @@ void EncodingMenu::ShowChoice()
 {
     const QList<QAction*> choices = choices_->actions();
     QAction* automatic = choices.front();
-    automatic->setText(QStringLiteral("&Auto-detect: ") +
-                       QString::fromUtf8(EncodingLabel(window_.SubtitleEdit->DetectedEncoding())));
+    automatic->setText(QCoreApplication::translate("EncodingMenu", "&Auto-detect: %1")
+                           .arg(QCoreApplication::translate(
+                               "TextEncoding", EncodingLabel(window_.SubtitleEdit->DetectedEncoding()).c_str())));
     // A chosen encoding other than the one shown (a newly opened file is detected anew) falls
     // back to Auto-detect.
     QAction* checked = choices_->checkedAction();

@@ -7,6 +7,7 @@
 #include "toolkit/error_display.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 
@@ -21,9 +22,9 @@ constexpr Qt::KeyboardModifiers kModifierKeys =
 
 HistoryMenu::HistoryMenu(const WindowParts& window) : window_(window)
 {
-    undo_ = window.Edit1->addAction(QStringLiteral("&Undo Conversion"));
+    undo_ = window.Edit1->addAction(QCoreApplication::translate("HistoryMenu", "&Undo Conversion"));
     undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redo_ = window.Edit1->addAction(QStringLiteral("&Redo Conversion"));
+    redo_ = window.Edit1->addAction(QCoreApplication::translate("HistoryMenu", "&Redo Conversion"));
     redo_->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction* action : {undo_, redo_}) {
         // The keys are taken with the window's other keys (KeyPressed), also from a frame field

@@ -1,32 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/features/key_guide.h"
 
+#include "common/translate.h"
+
+#include <vector>
+
 namespace cuemender {
 
 namespace {
 
 const KeyGuideRow kKeyMap[] = {
-    {"Up, Down", "the line before, the line after"},
-    {"PageUp, PageDown", "23 lines up, 23 lines down"},
-    {"Home, End", "the first line, the last line"},
-    {"Left, Right", "the video one frame back, one frame on"},
-    {"Shift+Left, Shift+Right", "the video 1001 frames back, 1001 frames on"},
-    {"Ctrl+Left, Ctrl+Right", "the video's first frame, its last frame"},
-    {"Space", "play or pause the video"},
-    {"Enter, Return", "first point: keep it and go to the last point; last point: convert (asks first)"},
-    {"Escape", "last point: keep it and go back to the first point"},
+    {Translatable("KeyGuide", "Up, Down"), Translatable("KeyGuide", "the line before, the line after")},
+    {Translatable("KeyGuide", "PageUp, PageDown"), Translatable("KeyGuide", "23 lines up, 23 lines down")},
+    {Translatable("KeyGuide", "Home, End"), Translatable("KeyGuide", "the first line, the last line")},
+    {Translatable("KeyGuide", "Left, Right"), Translatable("KeyGuide", "the video one frame back, one frame on")},
+    {Translatable("KeyGuide", "Shift+Left, Shift+Right"),
+     Translatable("KeyGuide", "the video 1001 frames back, 1001 frames on")},
+    {Translatable("KeyGuide", "Ctrl+Left, Ctrl+Right"),
+     Translatable("KeyGuide", "the video's first frame, its last frame")},
+    {Translatable("KeyGuide", "Space"), Translatable("KeyGuide", "play or pause the video")},
+    {Translatable("KeyGuide", "Enter, Return"),
+     Translatable("KeyGuide", "first point: keep it and go to the last point; last point: convert (asks first)")},
+    {Translatable("KeyGuide", "Escape"),
+     Translatable("KeyGuide", "last point: keep it and go back to the first point")},
 };
 
 const char* const kSteps[] = {
-    "Open the subtitle and its video (or drop both on the window).",
-    "First point: choose a line near the start (Up, Down), find the frame where it is spoken "
-    "(Space, Left, Right), press Enter.",
-    "Last point: the same with a line near the end; Enter converts every line. Ctrl+G finds both "
-    "points from the video's sound instead.",
-    "Save (Ctrl+S). Ctrl+Z undoes a conversion.",
+    Translatable("KeyGuide", "Open the subtitle and its video (or drop both on the window)."),
+    Translatable("KeyGuide",
+                 "First point: choose a line near the start (Up, Down), find the frame where it is spoken "
+                 "(Space, Left, Right), press Enter."),
+    Translatable("KeyGuide",
+                 "Last point: the same with a line near the end; Enter converts every line. Ctrl+G finds both "
+                 "points from the video's sound instead."),
+    Translatable("KeyGuide", "Save (Ctrl+S). Ctrl+Z undoes a conversion."),
 };
-const char* const kKeysTitle = "Keys (wherever the focus is in the window)";
-const char* const kMenuTitle = "Menu";
+const char* const kWorkflowTitle = Translatable("KeyGuide", "Workflow");
+const char* const kKeysTitle = Translatable("KeyGuide", "Keys (wherever the focus is in the window)");
+const char* const kMenuTitle = Translatable("KeyGuide", "Menu");
+
+// The guide's own words in the user's language; the menu's rows come translated with the menu.
+std::string Tr(const char* text)
+{
+    return translate("KeyGuide", text);
+}
 
 std::string Escaped(const std::string& text)
 {
@@ -44,13 +61,21 @@ std::string Escaped(const std::string& text)
     return html;
 }
 
-void AddTable(std::string& html, const char* title, std::span<const KeyGuideRow> rows)
+void AddTable(std::string& html, const std::string& title, std::span<const KeyGuideRow> rows)
 {
-    html += std::string("<h3>") + title + "</h3><table cellspacing=\"0\" cellpadding=\"2\">";
+    html += "<h3>" + Escaped(title) + "</h3><table cellspacing=\"0\" cellpadding=\"2\">";
     for (const KeyGuideRow& row : rows)
         html += "<tr><td style=\"padding-right: 16px\"><b>" + Escaped(row.keys) + "</b></td><td>" + Escaped(row.what) +
                 "</td></tr>";
     html += "</table>";
+}
+
+std::vector<KeyGuideRow> TranslatedKeyMap()
+{
+    std::vector<KeyGuideRow> rows;
+    for (const KeyGuideRow& row : kKeyMap)
+        rows.push_back({Tr(row.keys.c_str()), Tr(row.what.c_str())});
+    return rows;
 }
 
 void AddRows(std::string& text, std::span<const KeyGuideRow> rows)
@@ -71,22 +96,22 @@ std::string KeyGuideText(std::span<const KeyGuideRow> menuRows)
     std::string text;
     int step = 0;
     for (const char* line : kSteps)
-        text += std::to_string(++step) + ". " + line + "\n";
-    text += std::string("\n") + kKeysTitle + "\n";
-    AddRows(text, KeyMapRows());
-    text += std::string("\n") + kMenuTitle + "\n";
+        text += std::to_string(++step) + ". " + Tr(line) + "\n";
+    text += "\n" + Tr(kKeysTitle) + "\n";
+    AddRows(text, TranslatedKeyMap());
+    text += "\n" + Tr(kMenuTitle) + "\n";
     AddRows(text, menuRows);
     return text;
 }
 
 std::string KeyGuideHtml(std::span<const KeyGuideRow> menuRows)
 {
-    std::string html = "<h3>Workflow</h3><ol>";
+    std::string html = "<h3>" + Escaped(Tr(kWorkflowTitle)) + "</h3><ol>";
     for (const char* line : kSteps)
-        html += "<li>" + Escaped(line) + "</li>";
+        html += "<li>" + Escaped(Tr(line)) + "</li>";
     html += "</ol>";
-    AddTable(html, kKeysTitle, KeyMapRows());
-    AddTable(html, kMenuTitle, menuRows);
+    AddTable(html, Tr(kKeysTitle), TranslatedKeyMap());
+    AddTable(html, Tr(kMenuTitle), menuRows);
     return html;
 }
 

@@ -11,6 +11,7 @@
 #include "video/subtitle_overlay.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace cuemender {
@@ -29,8 +30,8 @@ OverlayFeature::OverlayFeature(const WindowParts& window) : window_(window)
     // Both at the top of the View menu, on at every start.
     QMenu* view1 = window.View1;
     QAction* first = view1->actions().value(0);
-    showSubtitles_ = new QAction(QStringLiteral("Show &Subtitles"), view1);
-    showCounter_ = new QAction(QStringLiteral("Show Frame &Counter"), view1);
+    showSubtitles_ = new QAction(QCoreApplication::translate("OverlayFeature", "Show &Subtitles"), view1);
+    showCounter_ = new QAction(QCoreApplication::translate("OverlayFeature", "Show Frame &Counter"), view1);
     for (QAction* action : {showSubtitles_, showCounter_}) {
         action->setCheckable(true);
         action->setChecked(true);

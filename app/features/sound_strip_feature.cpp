@@ -12,6 +12,7 @@
 #include "video/sound_strip.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -34,7 +35,7 @@ SoundStripFeature::SoundStripFeature(const WindowParts& window, const VideoSound
     };
 
     // At the top of the View menu, after the overlay's switches; on at every start.
-    show_ = new QAction(QStringLiteral("Show S&ound"), window.View1);
+    show_ = new QAction(QCoreApplication::translate("SoundStripFeature", "Show S&ound"), window.View1);
     show_->setCheckable(true);
     show_->setChecked(true);
     const QList<QAction*> items = window.View1->actions();

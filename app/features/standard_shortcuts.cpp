@@ -8,6 +8,7 @@
 #include "toolkit/error_display.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -23,8 +24,6 @@
 namespace cuemender {
 
 namespace {
-
-const QString kGuideTitle = QStringLiteral("Keyboard and Workflow");
 
 std::string Plain(QString text)
 {
@@ -59,7 +58,7 @@ StandardShortcuts::StandardShortcuts(const WindowParts& window) : window_(window
     window.Saveas1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     window.Exit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    guide_ = new QAction(QStringLiteral("&Keyboard and Workflow..."), window.Help1);
+    guide_ = new QAction(QCoreApplication::translate("StandardShortcuts", "&Keyboard and Workflow..."), window.Help1);
     guide_->setShortcut(QKeySequence(Qt::Key_F1));
     window.Help1->insertAction(window.About1, guide_);
     QObject::connect(guide_, &QAction::triggered, &context_, [this] { toolkit::Guard([this] { ShowGuide(); }); });
@@ -84,7 +83,7 @@ void StandardShortcuts::ShowGuide()
 {
     QDialog box(window_.Window);
     box.setObjectName(QStringLiteral("KeyGuide"));
-    box.setWindowTitle(kGuideTitle);
+    box.setWindowTitle(QCoreApplication::translate("StandardShortcuts", "Keyboard and Workflow"));
     auto* page = new QTextBrowser(&box);
     page->setHtml(QString::fromStdString(KeyGuideHtml(MenuRows())));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &box);

@@ -15,22 +15,17 @@
 #include "toolkit/track_bar.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <optional>
 #include <vector>
 
-namespace {
-
-const QString kTitle = QStringLiteral("Suggest Sync Points");
-
-}  // namespace
-
 namespace cuemender {
 
 SuggestFeature::SuggestFeature(const WindowParts& window, VideoSound& sound) : window_(window), sound_(sound)
 {
-    command_ = window.Tools1->addAction(QStringLiteral("Suggest Sync Points"));
+    command_ = window.Tools1->addAction(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"));
     command_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     command_->setEnabled(false);
     ShowWhy({});
@@ -75,7 +70,7 @@ void SuggestFeature::Suggest()
     MediaPlayer* player = window_.VideoPlayer;
     const std::vector<double> frameTimes = player->Timing()->OnFileClock();
     const std::optional<SyncSuggestion> fitted = RunInBackground(
-        player->FileName(), QStringLiteral("Fitting the lines"),
+        player->FileName(), QCoreApplication::translate("SuggestFeature", "Fitting the lines"),
         [lines = window_.SubtitleDoc.Text().lines, &track = *track, &frameTimes](const WorkProgress& progress) {
             return SuggestSyncPoints(lines, track, frameTimes, progress);
         });
@@ -92,7 +87,8 @@ void SuggestFeature::Suggest()
         // would (the wanted frame follows; no point is stored).
         window_.VideoTrackBar->SetPosition(player->FrameAtTime(*suggestion.cutSeconds));
     }
-    toolkit::ShowMessageBox(kTitle, QString::fromStdString(DescribeSuggestion(suggestion)));
+    toolkit::ShowMessageBox(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"),
+                            QString::fromStdString(DescribeSuggestion(suggestion)));
 }
 
 }  // namespace cuemender

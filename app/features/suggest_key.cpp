@@ -6,6 +6,7 @@
 #include "toolkit/dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 namespace cuemender {
@@ -28,7 +29,7 @@ bool SuggestKey::KeyPressed(int key, Qt::KeyboardModifiers modifiers)
         return false;
     const QString why = command->toolTip();
     if (!why.isEmpty() && why != command->text())
-        toolkit::ShowMessageBox(QStringLiteral("Suggest Sync Points"), why);
+        toolkit::ShowMessageBox(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"), why);
     return true;
 }
 

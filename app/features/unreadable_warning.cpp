@@ -8,6 +8,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -32,7 +33,8 @@ void UnreadableWarning::DocumentLoaded()
     const QString text = QFileInfo(QString::fromStdString(document.Path())).fileName() + QStringLiteral(": ") +
                          QString::fromStdString(*warning);
     QTimer::singleShot(0, &context_, [text] {
-        toolkit::Guard([&] { toolkit::ShowMessageBox(QStringLiteral("Open Subtitle"), text); });
+        toolkit::Guard(
+            [&] { toolkit::ShowMessageBox(QCoreApplication::translate("UnreadableWarning", "Open Subtitle"), text); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "subtitle/subtitle_document.h"
 #include "toolkit/dialogs.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <QFileInfo>
@@ -26,9 +27,12 @@ bool UnsavedWorkQuestion::LeavingDocument()
         return true;
     const QString name = QFileInfo(QString::fromStdString(document.Path())).fileName();
     const int answer = toolkit::AskChoice(
-        QStringLiteral("Cuemender"), QStringLiteral("Save the changes to %1 before closing it?").arg(name),
-        QStringLiteral("The re-timed lines are lost if you don't save them."),
-        {QStringLiteral("&Save"), QStringLiteral("&Discard"), QStringLiteral("&Cancel")}, Save, Cancel);
+        QStringLiteral("Cuemender"),
+        QCoreApplication::translate("UnsavedWork", "Save the changes to %1 before closing it?").arg(name),
+        QCoreApplication::translate("UnsavedWork", "The re-timed lines are lost if you don't save them."),
+        {QCoreApplication::translate("UnsavedWork", "&Save"), QCoreApplication::translate("UnsavedWork", "&Discard"),
+         QCoreApplication::translate("UnsavedWork", "&Cancel")},
+        Save, Cancel);
     if (answer == Discard)
         return true;
     if (answer != Save)

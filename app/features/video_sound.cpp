@@ -11,6 +11,8 @@
 #include "toolkit/error_display.h"
 #include "video/sound_envelope.h"
 
+#include <QCoreApplication>
+
 namespace cuemender {
 
 VideoSound::VideoSound(const WindowParts& window) : window_(window)
@@ -29,7 +31,7 @@ void VideoSound::VideoOpened()
     const QString path = window_.VideoPlayer->FileName();
     // Whether there is sound at all is known before the window goes on (opening the track only).
     const std::optional<bool> sound =
-        RunInBackground(path, QStringLiteral("Opening video"),
+        RunInBackground(path, QCoreApplication::translate("VideoSound", "Opening video"),
                         [file = path.toStdString()](const WorkProgress&) { return cuemender::HasSound(file); });
     hasSound_ = sound.value_or(false);
     path_ = path;
@@ -101,7 +103,7 @@ std::optional<SpeechTrack> VideoSound::WaitForSpeech()
         return std::nullopt;
     // Held here: the video may be closed while the box lets events through.
     const auto pass = pass_;
-    if (!pass->Wait(path_, QStringLiteral("Finding speech")))
+    if (!pass->Wait(path_, QCoreApplication::translate("VideoSound", "Finding speech")))
         return std::nullopt;                                // the pass goes on
     const std::optional<SpeechTrack> speech = pass->Get();  // throws the pass's error
     if (pass == pass_)

@@ -3,6 +3,7 @@
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "subtitle/subtitle_document.h"
 
@@ -74,8 +75,9 @@ void TitleFeature::Show()
     const QString video = videoOpen ? window_.VideoPlayer->FileName() : QString();
     // A SubRip file shown without a video counts 25 frames a second, and says so.
     const SubtitleDocument& document = window_.SubtitleDoc;
-    const std::string note =
-        document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed() ? "SubRip, 25 fps assumed" : "";
+    const std::string note = document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed()
+                                 ? translate("WindowTitle", "SubRip, 25 fps assumed")
+                                 : "";
     window_.Window->setWindowTitle(QString::fromStdString(WindowTitle(
         document.Path(), video.toStdString(), Unsaved(), QCoreApplication::applicationVersion().toStdString(), note)));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/about.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
 #include <QStringList>
@@ -14,7 +15,8 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-// The help page, one entry per line; continuation lines of an item are indented.
+// The help page, one entry per line; continuation lines of an item are indented. The lines marked
+// for translation are read in the user's language, the others as they are in every language.
 constexpr const char* const HelpLines[] = {
     "About Box & Little Helper.",
     "I wrote this little program because the subtitles I",
@@ -22,7 +24,7 @@ constexpr const char* const HelpLines[] = {
     "got tired of solving the same 2x2 system of equations",
     "by hand. Here you see the subtitle line next to the",
     "video frame while the computer does the sums.",
-    "Ideas and problem reports: the Cuemender issue tracker.",
+    QT_TRANSLATE_NOOP("AboutBox", "Ideas and problem reports: the Cuemender issue tracker."),
     "",
     "Using this (or ten simple steps to get those subs synk'ed):",
     "One: get a subtitle file and the movie it belongs to.",
@@ -70,7 +72,7 @@ constexpr const char* const HelpLines[] = {
     "removed on request. Whether there is an update depends",
     "on how much this little program is used.",
     "",
-    "Licence: GNU GPL version 3 or later (GPL-3.0-or-later).",
+    QT_TRANSLATE_NOOP("AboutBox", "Licence: GNU GPL version 3 or later (GPL-3.0-or-later)."),
 };
 
 static_assert(std::size(HelpLines) == 55);
@@ -79,7 +81,7 @@ QString helpText()
 {
     QStringList lines;
     for (const char* line : HelpLines)
-        lines << QString::fromUtf8(line);
+        lines << QCoreApplication::translate("AboutBox", line);
     return lines.join(u'\n');
 }
 

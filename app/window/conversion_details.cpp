@@ -3,6 +3,7 @@
 
 #include "app/window/main.h"
 #include "common/error.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/conversion_summary.h"
@@ -30,7 +31,7 @@ QString ConversionDetails(const TForm1& window)
     const double rate = window.VideoChosen() ? window.VideoPlayer->FrameRate() : 0;
     std::string text = DescribeConversion(points, rate, lowest);
     if (broken && broken->kind != BrokenLine::Kind::Negative)  // negative frames are warned of above
-        text += "Warning: " + DescribeBrokenLine(*broken) + "\n";
+        text += Filled(translate("ConversionDetails", "Warning: %1"), {DescribeBrokenLine(*broken)}) + "\n";
     return QString::fromStdString(text);
 }
 

@@ -3,6 +3,7 @@
 #include "app/window/main.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/point_conversion.h"
 #include "subtitle/microdvd.h"
@@ -41,10 +42,13 @@ namespace {
 std::string FieldReason(bool wantedFrame, bool videoChosen)
 {
     if (wantedFrame && !videoChosen)
-        return "No video is open: open the video, then step to the frame where the point's line begins.";
+        return cuemender::translate(
+            "Convert", "No video is open: open the video, then step to the frame where the point's line begins.");
     if (wantedFrame)
-        return "A point's video frame must be a frame number: step the video to where its line begins.";
-    return "A point's line must start with its frame numbers, as {100}{250}Text: choose a subtitle line.";
+        return cuemender::translate(
+            "Convert", "A point's video frame must be a frame number: step the video to where its line begins.");
+    return cuemender::translate(
+        "Convert", "A point's line must start with its frame numbers, as {100}{250}Text: choose a subtitle line.");
 }
 
 }  // namespace
@@ -65,7 +69,8 @@ void TForm1::ConvertSubtitle()
     const int32_t S1 = field(FirstSubFrame, false);
     const int32_t S2 = field(LastSubFrame, false);
     const cuemender::TwoPoints points{{FirstPointLine, CurrentLine}, S1, S2, W1, W2};
-    cuemender::MapOfPoints(points, "step the video to where the last point's line begins.");
+    cuemender::MapOfPoints(points,
+                           cuemender::translate("Convert", "step the video to where the last point's line begins."));
 
     if (SubtitleDoc.Text().lines.empty())
         return;

@@ -4,6 +4,7 @@
 #include "subtitle/subtitle_document.h"
 #include "toolkit/dialogs.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace cuemender {
@@ -14,11 +15,15 @@ DiskChangeChoice AskBeforeWritingOwnFile(const SubtitleDocument& document)
         return DiskChangeChoice::Write;
     const int answer = toolkit::AskChoice(
         QStringLiteral("Cuemender"),
-        QStringLiteral("%1 was changed by another program since it was opened or saved here.")
+        QCoreApplication::translate("DiskChange",
+                                    "%1 was changed by another program since it was opened or saved here.")
             .arg(QString::fromStdString(document.Path())),
-        QStringLiteral("Overwrite writes this window's lines over those changes. Reload reads the file again: the "
-                       "changes made here are lost."),
-        {QStringLiteral("&Overwrite"), QStringLiteral("&Reload"), QStringLiteral("&Cancel")}, 2, 2);
+        QCoreApplication::translate("DiskChange",
+                                    "Overwrite writes this window's lines over those changes. Reload reads the file "
+                                    "again: the changes made here are lost."),
+        {QCoreApplication::translate("DiskChange", "&Overwrite"), QCoreApplication::translate("DiskChange", "&Reload"),
+         QCoreApplication::translate("DiskChange", "&Cancel")},
+        2, 2);
     switch (answer) {
     case 0: return DiskChangeChoice::Write;
     case 1: return DiskChangeChoice::Reload;

@@ -166,9 +166,9 @@ void TForm1::CreateMenu()
     Save1 = File1->addAction(QStringLiteral("&Save"));
     Saveas1 = File1->addAction(QStringLiteral("Save &as..."));
     Exit1 = File1->addAction(QStringLiteral("&Exit"));
-    Edit1 = MainMenu->addMenu(QStringLiteral("&Edit"));
-    View1 = MainMenu->addMenu(QStringLiteral("&View"));
-    Tools1 = MainMenu->addMenu(QStringLiteral("&Tools"));
+    Edit1 = MainMenu->addMenu(QCoreApplication::translate("MainMenu", "&Edit"));
+    View1 = MainMenu->addMenu(QCoreApplication::translate("MainMenu", "&View"));
+    Tools1 = MainMenu->addMenu(QCoreApplication::translate("MainMenu", "&Tools"));
     Help1 = MainMenu->addMenu(QStringLiteral("&Help"));
     About1 = Help1->addAction(QStringLiteral("&About"));
 

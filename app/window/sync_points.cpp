@@ -4,6 +4,7 @@
 
 #include "app/window/conversion_details.h"
 #include "common/error.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
@@ -86,7 +87,7 @@ void TForm1::SwitchPoint()
 
 void TForm1::AcceptFirstPoint()
 {
-    RefuseFrameRateLine(CurrentLine, "No point was stored");
+    RefuseFrameRateLine(CurrentLine, cuemender::translate("SyncPoints", "No point was stored").c_str());
     StorePoint(Point::First);
     SwitchPoint();
 }
@@ -99,8 +100,9 @@ void TForm1::ReturnToFirstPoint()
 
 void TForm1::ConfirmConversion()
 {
-    RefuseFrameRateLine(FirstPointLine, "Nothing was converted");
-    RefuseFrameRateLine(CurrentLine, "Nothing was converted");
+    const std::string nothing = cuemender::translate("SyncPoints", "Nothing was converted");
+    RefuseFrameRateLine(FirstPointLine, nothing.c_str());
+    RefuseFrameRateLine(CurrentLine, nothing.c_str());
     // A result with broken lines is asked about with No as the default; one past the range of
     // frame numbers is refused.
     std::optional<cuemender::BrokenLine> broken;
@@ -112,7 +114,7 @@ void TForm1::ConfirmConversion()
         // Points that define no map: the conversion says why once asked.
     }
     if (broken && broken->kind == cuemender::BrokenLine::Kind::OutOfRange)
-        throw cuemender::Error(cuemender::WithReason("Nothing was converted", cuemender::DescribeBrokenLine(*broken)));
+        throw cuemender::Error(cuemender::WithReason(nothing, cuemender::DescribeBrokenLine(*broken)));
     const QString question = QStringLiteral("Convert Subtitle Using Selected Points?");
     const QString details = cuemender::ConversionDetails(*this);
     const toolkit::Answer answer = broken ? toolkit::AskYesNoDefaultNo(QStringLiteral("Confirm"), question, details)

@@ -1,0 +1,786 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pl_PL">
+<context>
+    <name>AboutBox</name>
+    <message>
+        <source>Ideas and problem reports: the Cuemender issue tracker.</source>
+        <translation>Pomysły i zgłoszenia błędów: system zgłoszeń Cuemendera.</translation>
+    </message>
+    <message>
+        <source>Licence: GNU GPL version 3 or later (GPL-3.0-or-later).</source>
+        <translation>Licencja: GNU GPL w wersji 3 lub nowszej (GPL-3.0-or-later).</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineText</name>
+    <message>
+        <source>Re-times a MicroDVD subtitle file to a video from two sync points.
+Files are opened as by File &gt; Open Subtitle and File &gt; Open Video, in any order;
+a file is taken for a video when it looks like one, else for a subtitle.
+
+Without a window (no display needed):
+  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
+    finds the two sync points in the video&apos;s sound and prints them as
+    &apos;first: line N at frame F&apos; and &apos;last: line N at frame F&apos; (lines counted from 1);
+    with --output, converts as ENTER, ENTER and Yes would and writes FILE.
+  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
+    converts with the points given; the video gives the frame rate for a
+    frame-rate line ({1}{1}23.976) and may be left out.
+  FILE is written in the subtitle&apos;s own format, or as SubRip when its name ends
+  in .srt; --to microdvd or --to subrip says which.
+  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,
+  3 a file cannot be opened, read, converted or written.
+  Example: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
+             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</source>
+        <translation>Dopasowuje czasy napisów MicroDVD do filmu na podstawie dwóch punktów synchronizacji.
+Pliki są otwierane jak przez File &gt; Open Subtitle i File &gt; Open Video, w dowolnej kolejności;
+plik, który wygląda na film, jest otwierany jako film, a każdy inny jako napisy.
+
+Bez okna (ekran nie jest potrzebny):
+  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
+    znajduje oba punkty synchronizacji w dźwięku filmu i wypisuje je jako
+    &apos;first: line N at frame F&apos; i &apos;last: line N at frame F&apos; (wiersze liczone od 1);
+    z --output przelicza napisy tak jak ENTER, ENTER i Yes, i zapisuje je do FILE.
+  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
+    przelicza napisy według podanych punktów; film podaje liczbę klatek na sekundę
+    dla wiersza z liczbą klatek ({1}{1}23.976) i można go pominąć.
+  FILE jest zapisywany we własnym formacie napisów albo jako SubRip, gdy jego nazwa
+  kończy się na .srt; --to microdvd lub --to subrip wybiera format.
+  Kody wyjścia: 0 gotowe, 1 brak wiarygodnego dopasowania (nic nie zapisano),
+  2 błędne wywołanie, 3 pliku nie da się otworzyć, odczytać, przeliczyć ani zapisać.
+  Przykład: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
+             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</translation>
+    </message>
+    <message>
+        <source>Suggest the sync points of SUBTITLE to VIDEO, without a window.</source>
+        <translation>Proponuje punkty synchronizacji napisów SUBTITLE z filmem VIDEO, bez okna.</translation>
+    </message>
+    <message>
+        <source>The first sync point: subtitle line (from 1) and video frame.</source>
+        <translation>Pierwszy punkt synchronizacji: wiersz napisów (od 1) i klatka filmu.</translation>
+    </message>
+    <message>
+        <source>The last sync point, as --first.</source>
+        <translation>Ostatni punkt synchronizacji, jak --first.</translation>
+    </message>
+    <message>
+        <source>Write the converted subtitle to FILE (--suggest, --first).</source>
+        <translation>Zapisuje przeliczone napisy do pliku FILE (--suggest, --first).</translation>
+    </message>
+    <message>
+        <source>Write FILE as microdvd or subrip (default: the subtitle&apos;s own format, SubRip for a name ending in .srt).</source>
+        <translation>Zapisuje FILE jako microdvd lub subrip (domyślnie we własnym formacie napisów, jako SubRip dla nazwy kończącej się na .srt).</translation>
+    </message>
+    <message>
+        <source>MicroDVD subtitle file to open.</source>
+        <translation>Plik napisów MicroDVD do otwarcia.</translation>
+    </message>
+    <message>
+        <source>Video file to open.</source>
+        <translation>Plik filmu do otwarcia.</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation>Więcej informacji: &apos;%1 --help&apos;.</translation>
+    </message>
+    <message>
+        <source>--suggest finds the points itself: leave out --first and --last.</source>
+        <translation>--suggest sam znajduje punkty: pomiń --first i --last.</translation>
+    </message>
+    <message>
+        <source>--suggest takes a subtitle file and a video file.</source>
+        <translation>--suggest wymaga pliku napisów i pliku filmu.</translation>
+    </message>
+    <message>
+        <source>--first and --last go together.</source>
+        <translation>--first i --last podaje się razem.</translation>
+    </message>
+    <message>
+        <source>A sync point is LINE:FRAME, the line counted from 1: &apos;%1&apos;</source>
+        <translation>Punkt synchronizacji to LINE:FRAME, wiersz liczony od 1: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--first and --last take a subtitle file and, if wanted, a video file.</source>
+        <translation>--first i --last wymagają pliku napisów i ewentualnie pliku filmu.</translation>
+    </message>
+    <message>
+        <source>--first and --last need --output FILE.</source>
+        <translation>--first i --last wymagają --output FILE.</translation>
+    </message>
+    <message>
+        <source>--output goes with --suggest or with --first and --last.</source>
+        <translation>--output podaje się z --suggest albo z --first i --last.</translation>
+    </message>
+    <message>
+        <source>--output needs a file name.</source>
+        <translation>--output wymaga nazwy pliku.</translation>
+    </message>
+    <message>
+        <source>--to goes with --output.</source>
+        <translation>--to podaje się z --output.</translation>
+    </message>
+    <message>
+        <source>--to takes microdvd or subrip: &apos;%1&apos;</source>
+        <translation>--to przyjmuje microdvd lub subrip: &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionCheck</name>
+    <message>
+        <source>Line %1 would get a frame past the range of frame numbers %2: check both points.</source>
+        <translation>Wiersz %1 dostałby klatkę spoza zakresu numerów klatek %2: sprawdź oba punkty.</translation>
+    </message>
+    <message>
+        <source>Line %1 would end before it starts %2: the points are in reverse order (the later line is at the earlier frame).</source>
+        <translation>Wiersz %1 kończyłby się przed swoim początkiem %2: punkty są w odwrotnej kolejności (późniejszy wiersz jest przy wcześniejszej klatce).</translation>
+    </message>
+    <message>
+        <source>Line %1 would get negative frames %2: the video has no frame before 0; check the first point.</source>
+        <translation>Wiersz %1 dostałby ujemne klatki %2: film nie ma klatek przed 0; sprawdź pierwszy punkt.</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionDetails</name>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Uwaga: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ConversionSummary</name>
+    <message>
+        <source>First point: subtitle frame %d shows at video frame %d
+</source>
+        <translation>Pierwszy punkt: klatka napisów %d wypada w klatce filmu %d
+</translation>
+    </message>
+    <message>
+        <source>Last point: subtitle frame %d shows at video frame %d
+</source>
+        <translation>Ostatni punkt: klatka napisów %d wypada w klatce filmu %d
+</translation>
+    </message>
+    <message>
+        <source>Warning: both points are at the same subtitle frame; they do not define a speed.
+</source>
+        <translation>Uwaga: oba punkty są w tej samej klatce napisów; nie wyznaczają prędkości.
+</translation>
+    </message>
+    <message>
+        <source>Speed: unchanged
+</source>
+        <translation>Prędkość: bez zmian
+</translation>
+    </message>
+    <message>
+        <source>Speed: x%.5f, as from %g to %g frames per second
+</source>
+        <translation>Prędkość: x%.5f, jak przy zmianie z %g na %g klatek na sekundę
+</translation>
+    </message>
+    <message>
+        <source>Speed: x%.5f
+</source>
+        <translation>Prędkość: x%.5f
+</translation>
+    </message>
+    <message>
+        <source>Offset: %+.3f seconds
+</source>
+        <translation>Przesunięcie: %+.3f s
+</translation>
+    </message>
+    <message>
+        <source>Offset: %+.0f frames
+</source>
+        <translation>Przesunięcie: %+.0f klatek
+</translation>
+    </message>
+    <message>
+        <source>Warning: a speed change outside x0.5 to x2 is unlikely; check the points.
+</source>
+        <translation>Uwaga: zmiana prędkości spoza zakresu od x0.5 do x2 jest mało prawdopodobna; sprawdź punkty.
+</translation>
+    </message>
+    <message>
+        <source>Warning: some lines would get negative frames (down to %d).
+</source>
+        <translation>Uwaga: niektóre wiersze dostałyby ujemne klatki (nawet %d).
+</translation>
+    </message>
+</context>
+<context>
+    <name>Convert</name>
+    <message>
+        <source>No video is open: open the video, then step to the frame where the point&apos;s line begins.</source>
+        <translation>Nie otwarto filmu: otwórz film i przejdź do klatki, w której zaczyna się wiersz punktu.</translation>
+    </message>
+    <message>
+        <source>A point&apos;s video frame must be a frame number: step the video to where its line begins.</source>
+        <translation>Klatka filmu w punkcie musi być numerem klatki: przejdź w filmie do miejsca, w którym zaczyna się wiersz punktu.</translation>
+    </message>
+    <message>
+        <source>A point&apos;s line must start with its frame numbers, as {100}{250}Text: choose a subtitle line.</source>
+        <translation>Wiersz punktu musi zaczynać się od numerów klatek, jak {100}{250}Tekst: wybierz wiersz napisów.</translation>
+    </message>
+    <message>
+        <source>step the video to where the last point&apos;s line begins.</source>
+        <translation>przejdź w filmie do miejsca, w którym zaczyna się wiersz ostatniego punktu.</translation>
+    </message>
+</context>
+<context>
+    <name>DiskChange</name>
+    <message>
+        <source>%1 was changed by another program since it was opened or saved here.</source>
+        <translation>Inny program zmienił plik %1, odkąd został tu otwarty lub zapisany.</translation>
+    </message>
+    <message>
+        <source>Overwrite writes this window&apos;s lines over those changes. Reload reads the file again: the changes made here are lost.</source>
+        <translation>Nadpisz zapisuje wiersze z tego okna w miejsce tamtych zmian. Wczytaj ponownie czyta plik od nowa: zmiany zrobione tutaj przepadną.</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Nadpisz</translation>
+    </message>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Wczytaj ponownie</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>EmptyWindowHint</name>
+    <message>
+        <source>Open a subtitle (File &gt; Open Subtitle, Ctrl+O) and its video (File &gt; Open Video, Ctrl+Shift+O),
+or drop the files here.
+
+Then press Ctrl+G to find the two sync points from the video&apos;s sound,
+or choose them yourself with the keys (Help &gt; Keyboard and Workflow, F1).</source>
+        <translation>Otwórz napisy (File &gt; Open Subtitle, Ctrl+O) i ich film (File &gt; Open Video, Ctrl+Shift+O)
+albo upuść tutaj pliki.
+
+Następnie naciśnij Ctrl+G, aby znaleźć oba punkty synchronizacji w dźwięku filmu,
+albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F1).</translation>
+    </message>
+</context>
+<context>
+    <name>EncodingMenu</name>
+    <message>
+        <source>Character &amp;Encoding</source>
+        <translation>&amp;Kodowanie znaków</translation>
+    </message>
+    <message>
+        <source>&amp;Auto-detect: %1</source>
+        <translation>&amp;Wykryj automatycznie: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FormatConversion</name>
+    <message>
+        <source>No video is open: the frames were turned into times at %1 frames a second, the rate of the file&apos;s frame-rate line.</source>
+        <translation>Nie otwarto filmu: klatki zamieniono na czasy przy %1 klatkach na sekundę, według wiersza z liczbą klatek w pliku.</translation>
+    </message>
+    <message>
+        <source>No video is open and the file has no frame-rate line: the frames were turned into times at %1 frames a second, an assumed rate.</source>
+        <translation>Nie otwarto filmu, a plik nie ma wiersza z liczbą klatek: klatki zamieniono na czasy przy przyjętych %1 klatkach na sekundę.</translation>
+    </message>
+    <message>
+        <source>No video is open: the times were turned into frames at %1 frames a second, an assumed rate.</source>
+        <translation>Nie otwarto filmu: czasy zamieniono na klatki przy przyjętych %1 klatkach na sekundę.</translation>
+    </message>
+</context>
+<context>
+    <name>HeadlessSync</name>
+    <message>
+        <source>give the frame where each line begins.</source>
+        <translation>podaj klatki, w których zaczynają się wiersze.</translation>
+    </message>
+    <message>
+        <source>Nothing was written</source>
+        <translation>Nic nie zapisano</translation>
+    </message>
+    <message>
+        <source>Warning: %1: %2</source>
+        <translation>Uwaga: %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot save file %1</source>
+        <translation>Nie można zapisać pliku %1</translation>
+    </message>
+    <message>
+        <source>Another program changed it after it was read here; nothing was written.</source>
+        <translation>Inny program zmienił go po odczytaniu tutaj; nic nie zapisano.</translation>
+    </message>
+    <message>
+        <source>Note: %1</source>
+        <translation>Informacja: %1</translation>
+    </message>
+    <message>
+        <source>Line %1 is not in %2: it has %3 lines.</source>
+        <translation>Wiersza %1 nie ma w %2: liczba wierszy w pliku to %3.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryMenu</name>
+    <message>
+        <source>&amp;Undo Conversion</source>
+        <translation>&amp;Cofnij przeliczenie</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Conversion</source>
+        <translation>&amp;Ponów przeliczenie</translation>
+    </message>
+</context>
+<context>
+    <name>KeyGuide</name>
+    <message>
+        <source>Up, Down</source>
+        <translation>Strzałka w górę, w dół</translation>
+    </message>
+    <message>
+        <source>the line before, the line after</source>
+        <translation>poprzedni wiersz, następny wiersz</translation>
+    </message>
+    <message>
+        <source>PageUp, PageDown</source>
+        <translation>PageUp, PageDown</translation>
+    </message>
+    <message>
+        <source>23 lines up, 23 lines down</source>
+        <translation>23 wiersze w górę, 23 wiersze w dół</translation>
+    </message>
+    <message>
+        <source>Home, End</source>
+        <translation>Home, End</translation>
+    </message>
+    <message>
+        <source>the first line, the last line</source>
+        <translation>pierwszy wiersz, ostatni wiersz</translation>
+    </message>
+    <message>
+        <source>Left, Right</source>
+        <translation>Strzałka w lewo, w prawo</translation>
+    </message>
+    <message>
+        <source>the video one frame back, one frame on</source>
+        <translation>film o klatkę wstecz, o klatkę dalej</translation>
+    </message>
+    <message>
+        <source>Shift+Left, Shift+Right</source>
+        <translation>Shift+strzałka w lewo, w prawo</translation>
+    </message>
+    <message>
+        <source>the video 1001 frames back, 1001 frames on</source>
+        <translation>film o 1001 klatek wstecz, o 1001 klatek dalej</translation>
+    </message>
+    <message>
+        <source>Ctrl+Left, Ctrl+Right</source>
+        <translation>Ctrl+strzałka w lewo, w prawo</translation>
+    </message>
+    <message>
+        <source>the video&apos;s first frame, its last frame</source>
+        <translation>pierwsza klatka filmu, ostatnia klatka filmu</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Spacja</translation>
+    </message>
+    <message>
+        <source>play or pause the video</source>
+        <translation>odtwarzanie lub wstrzymanie filmu</translation>
+    </message>
+    <message>
+        <source>Enter, Return</source>
+        <translation>Enter, Return</translation>
+    </message>
+    <message>
+        <source>first point: keep it and go to the last point; last point: convert (asks first)</source>
+        <translation>pierwszy punkt: zachowaj go i przejdź do ostatniego punktu; ostatni punkt: przelicz (najpierw pyta)</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>last point: keep it and go back to the first point</source>
+        <translation>ostatni punkt: zachowaj go i wróć do pierwszego punktu</translation>
+    </message>
+    <message>
+        <source>Open the subtitle and its video (or drop both on the window).</source>
+        <translation>Otwórz napisy i ich film (albo upuść oba pliki na okno).</translation>
+    </message>
+    <message>
+        <source>First point: choose a line near the start (Up, Down), find the frame where it is spoken (Space, Left, Right), press Enter.</source>
+        <translation>Pierwszy punkt: wybierz wiersz blisko początku (strzałki w górę i w dół), znajdź klatkę, w której pada ta kwestia (Spacja, strzałki w lewo i w prawo), naciśnij Enter.</translation>
+    </message>
+    <message>
+        <source>Last point: the same with a line near the end; Enter converts every line. Ctrl+G finds both points from the video&apos;s sound instead.</source>
+        <translation>Ostatni punkt: to samo z wierszem blisko końca; Enter przelicza wszystkie wiersze. Zamiast tego Ctrl+G znajduje oba punkty w dźwięku filmu.</translation>
+    </message>
+    <message>
+        <source>Save (Ctrl+S). Ctrl+Z undoes a conversion.</source>
+        <translation>Zapisz (Ctrl+S). Ctrl+Z cofa przeliczenie.</translation>
+    </message>
+    <message>
+        <source>Workflow</source>
+        <translation>Sposób pracy</translation>
+    </message>
+    <message>
+        <source>Keys (wherever the focus is in the window)</source>
+        <translation>Klawisze (działają w całym oknie, gdziekolwiek jest fokus)</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+</context>
+<context>
+    <name>MainMenu</name>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edycja</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Widok</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Narzędzia</translation>
+    </message>
+</context>
+<context>
+    <name>OverlayFeature</name>
+    <message>
+        <source>Show &amp;Subtitles</source>
+        <translation>Pokaż &amp;napisy</translation>
+    </message>
+    <message>
+        <source>Show Frame &amp;Counter</source>
+        <translation>Pokaż &amp;licznik klatek</translation>
+    </message>
+</context>
+<context>
+    <name>PointConversion</name>
+    <message>
+        <source>Line %1 is the frame-rate line (%2), not a subtitle: it is never a sync point. Choose a subtitle line.</source>
+        <translation>Wiersz %1 to wiersz z liczbą klatek na sekundę (%2), a nie napis: nigdy nie jest punktem synchronizacji. Wybierz wiersz napisów.</translation>
+    </message>
+    <message>
+        <source>Both points are on line %1: choose two different lines.</source>
+        <translation>Oba punkty są w wierszu %1: wybierz dwa różne wiersze.</translation>
+    </message>
+    <message>
+        <source>Both points&apos; lines start at subtitle frame %1: choose lines that start at different frames.</source>
+        <translation>Wiersze obu punktów zaczynają się w klatce napisów %1: wybierz wiersze zaczynające się w różnych klatkach.</translation>
+    </message>
+    <message>
+        <source>Both points are at video frame %1: %2</source>
+        <translation>Oba punkty są w klatce filmu %1: %2</translation>
+    </message>
+    <message>
+        <source>Check both points.</source>
+        <translation>Sprawdź oba punkty.</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Wyświetla pomoc dotyczącą opcji wiersza poleceń.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Wyświetla pomoc, łącznie z opcjami Qt.</translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Opening video</source>
+        <translation>Otwieranie filmu</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Czytanie %1...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>SoundStrip</name>
+    <message>
+        <source>No sound track</source>
+        <translation>Brak ścieżki dźwiękowej</translation>
+    </message>
+    <message>
+        <source>Reading the sound…</source>
+        <translation>Czytanie dźwięku…</translation>
+    </message>
+</context>
+<context>
+    <name>SoundStripFeature</name>
+    <message>
+        <source>Show S&amp;ound</source>
+        <translation>Pokaż &amp;dźwięk</translation>
+    </message>
+</context>
+<context>
+    <name>StandardShortcuts</name>
+    <message>
+        <source>&amp;Keyboard and Workflow...</source>
+        <translation>&amp;Klawiatura i sposób pracy...</translation>
+    </message>
+    <message>
+        <source>Keyboard and Workflow</source>
+        <translation>Klawiatura i sposób pracy</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleDocument</name>
+    <message>
+        <source>Cannot save file %1</source>
+        <translation>Nie można zapisać pliku %1</translation>
+    </message>
+    <message>
+        <source>Cuemender never writes such a file, so that none of its bytes is lost.</source>
+        <translation>Cuemender nigdy nie zapisuje takiego pliku, aby nie utracić żadnego jego bajtu.</translation>
+    </message>
+    <message>
+        <source>Cannot convert the subtitle</source>
+        <translation>Nie można przeliczyć napisów</translation>
+    </message>
+    <message>
+        <source>Cuemender never converts such a file, so that none of its bytes is lost.</source>
+        <translation>Cuemender nigdy nie przelicza takiego pliku, aby nie utracić żadnego jego bajtu.</translation>
+    </message>
+</context>
+<context>
+    <name>Suggest</name>
+    <message>
+        <source>The points are found by matching the subtitle&apos;s lines to the speech in the video&apos;s sound.</source>
+        <translation>Punkty są znajdowane przez dopasowanie wierszy napisów do mowy w dźwięku filmu.</translation>
+    </message>
+    <message>
+        <source>Open a subtitle (Ctrl+O) and a video (Ctrl+Shift+O) first.</source>
+        <translation>Najpierw otwórz napisy (Ctrl+O) i film (Ctrl+Shift+O).</translation>
+    </message>
+    <message>
+        <source>Open a subtitle (Ctrl+O) first.</source>
+        <translation>Najpierw otwórz napisy (Ctrl+O).</translation>
+    </message>
+    <message>
+        <source>Open a video (Ctrl+Shift+O) first.</source>
+        <translation>Najpierw otwórz film (Ctrl+Shift+O).</translation>
+    </message>
+    <message>
+        <source>The video has no sound track to find speech in. Choose the points by hand: Enter stores the first one.</source>
+        <translation>Film nie ma ścieżki dźwiękowej, w której można by szukać mowy. Wybierz punkty ręcznie: Enter zapamiętuje pierwszy z nich.</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestFeature</name>
+    <message>
+        <source>Suggest Sync Points</source>
+        <translation>Zaproponuj punkty synchronizacji</translation>
+    </message>
+    <message>
+        <source>Fitting the lines</source>
+        <translation>Dopasowywanie wierszy</translation>
+    </message>
+</context>
+<context>
+    <name>SyncPoints</name>
+    <message>
+        <source>No point was stored</source>
+        <translation>Nie zapamiętano punktu</translation>
+    </message>
+    <message>
+        <source>Nothing was converted</source>
+        <translation>Nic nie przeliczono</translation>
+    </message>
+</context>
+<context>
+    <name>SyncSuggestion</name>
+    <message>
+        <source>cancelled.</source>
+        <translation>anulowano.</translation>
+    </message>
+    <message>
+        <source>between %1 and %2</source>
+        <translation>między %1 a %2</translation>
+    </message>
+    <message>
+        <source>near %1</source>
+        <translation>w okolicy %1</translation>
+    </message>
+    <message>
+        <source>no single map fits the whole subtitle: a cut (a stretch added to the video, about %1 s) is likely %2 of the video. Check there.</source>
+        <translation>do całych napisów nie pasuje żadne jedno przeliczenie: cięcie (fragment dodany do filmu, około %1 s) jest prawdopodobne %2 filmu. Sprawdź to miejsce.</translation>
+    </message>
+    <message>
+        <source>no single map fits the whole subtitle: a cut (a stretch missing from the video, about %1 s) is likely %2 of the video. Check there.</source>
+        <translation>do całych napisów nie pasuje żadne jedno przeliczenie: cięcie (fragment brakujący w filmie, około %1 s) jest prawdopodobne %2 filmu. Sprawdź to miejsce.</translation>
+    </message>
+    <message>
+        <source>the subtitle&apos;s lines follow the speech up to %1 of the video and not after it: a cut is likely %2 (or music or noise hides the speech from there on). Check there.</source>
+        <translation>wiersze napisów podążają za mową do %1 filmu, a dalej już nie: cięcie jest prawdopodobne %2 (albo od tego miejsca muzyka lub hałas zagłuszają mowę). Sprawdź to miejsce.</translation>
+    </message>
+    <message>
+        <source>the subtitle&apos;s lines follow the speech from %1 of the video on and not before it: a cut is likely %2 (or music or noise hides the speech before it). Check there.</source>
+        <translation>wiersze napisów podążają za mową od %1 filmu, a wcześniej nie: cięcie jest prawdopodobne %2 (albo wcześniej muzyka lub hałas zagłuszają mowę). Sprawdź to miejsce.</translation>
+    </message>
+    <message>
+        <source>the subtitle&apos;s lines follow the speech in parts only (the film may have a cut, or music or noise hides the speech in places).</source>
+        <translation>wiersze napisów podążają za mową tylko częściowo (film może mieć cięcie albo miejscami muzyka lub hałas zagłuszają mowę).</translation>
+    </message>
+    <message>
+        <source>the subtitle&apos;s lines do not follow the speech (music or noise may hide it, or the subtitle belongs to another film).</source>
+        <translation>wiersze napisów nie podążają za mową (może ją zagłuszać muzyka lub hałas albo napisy należą do innego filmu).</translation>
+    </message>
+    <message>
+        <source>no clear start of speech lies under a line near the start and the end.</source>
+        <translation>pod wierszami blisko początku i końca nie ma wyraźnego początku mowy.</translation>
+    </message>
+    <message>
+        <source>No fit found that can be trusted: %1</source>
+        <translation>Nie znaleziono wiarygodnego dopasowania: %1</translation>
+    </message>
+    <message>
+        <source>same frame rate</source>
+        <translation>ta sama liczba klatek na sekundę</translation>
+    </message>
+    <message>
+        <source>frame rate %g to %g fps</source>
+        <translation>liczba klatek na sekundę z %g na %g</translation>
+    </message>
+    <message>
+        <source>scale %.5f</source>
+        <translation>skala %.5f</translation>
+    </message>
+    <message>
+        <source>(the lines look timed by hand, a little before the speech as usual)</source>
+        <translation>(wiersze wyglądają na ustawiane ręcznie, jak zwykle nieco przed mową)</translation>
+    </message>
+    <message>
+        <source>Found %s, offset %+.2f s: %.0f%% of the subtitle&apos;s lines begin within %.2f s of a start of speech, against %.0f%% when they are moved elsewhere in the sound%s. Check both points, then convert as usual.</source>
+        <translation>Znaleziono: %s, przesunięcie %+.2f s: %.0f%% wierszy napisów zaczyna się najwyżej %.2f s od początku mowy, wobec %.0f%% po przeniesieniu ich w inne miejsce dźwięku%s. Sprawdź oba punkty, a potem przelicz jak zwykle.</translation>
+    </message>
+</context>
+<context>
+    <name>TextEncoding</name>
+    <message>
+        <source>Unicode (UTF-8)</source>
+        <translation>Unicode (UTF-8)</translation>
+    </message>
+    <message>
+        <source>Central European (Windows-1250)</source>
+        <translation>Środkowoeuropejskie (Windows-1250)</translation>
+    </message>
+    <message>
+        <source>Central European (ISO-8859-2)</source>
+        <translation>Środkowoeuropejskie (ISO-8859-2)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (Windows-1251)</source>
+        <translation>Cyrylica (Windows-1251)</translation>
+    </message>
+    <message>
+        <source>Cyrillic (KOI8-R)</source>
+        <translation>Cyrylica (KOI8-R)</translation>
+    </message>
+    <message>
+        <source>Western (Windows-1252)</source>
+        <translation>Zachodnioeuropejskie (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>Greek (Windows-1253)</source>
+        <translation>Greckie (Windows-1253)</translation>
+    </message>
+    <message>
+        <source>Turkish (Windows-1254)</source>
+        <translation>Tureckie (Windows-1254)</translation>
+    </message>
+    <message>
+        <source>Arabic (Windows-1256)</source>
+        <translation>Arabskie (Windows-1256)</translation>
+    </message>
+    <message>
+        <source>Baltic (Windows-1257)</source>
+        <translation>Bałtyckie (Windows-1257)</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadableSubtitle</name>
+    <message>
+        <source>The file is empty: it holds no subtitle lines.</source>
+        <translation>Plik jest pusty: nie ma w nim wierszy napisów.</translation>
+    </message>
+    <message>
+        <source>The file is written in UTF-16, which Cuemender does not read. Save it as UTF-8 in a text editor, then open it again.</source>
+        <translation>Plik jest zapisany w UTF-16, którego Cuemender nie czyta. Zapisz go jako UTF-8 w edytorze tekstu i otwórz ponownie.</translation>
+    </message>
+    <message>
+        <source>The file is not a text file: it holds bytes no subtitle file has (is it a video, or a compressed file?).</source>
+        <translation>To nie jest plik tekstowy: zawiera bajty, jakich nie ma żaden plik napisów (czy to film albo plik skompresowany?).</translation>
+    </message>
+    <message>
+        <source>No line of the file is a MicroDVD subtitle line ({start}{end}text) or a SubRip time line: it is no subtitle file Cuemender reads.</source>
+        <translation>Żaden wiersz pliku nie jest wierszem napisów MicroDVD ({start}{end}tekst) ani wierszem czasu SubRip: to nie jest plik napisów, który Cuemender czyta.</translation>
+    </message>
+</context>
+<context>
+    <name>UnreadableWarning</name>
+    <message>
+        <source>Open Subtitle</source>
+        <translation>Otwieranie napisów</translation>
+    </message>
+</context>
+<context>
+    <name>UnsavedWork</name>
+    <message>
+        <source>Save the changes to %1 before closing it?</source>
+        <translation>Zapisać zmiany w %1 przed zamknięciem?</translation>
+    </message>
+    <message>
+        <source>The re-timed lines are lost if you don&apos;t save them.</source>
+        <translation>Wiersze z nowymi czasami przepadną, jeśli ich nie zapiszesz.</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Zapisz</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Odrzuć</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>VideoSound</name>
+    <message>
+        <source>Opening video</source>
+        <translation>Otwieranie filmu</translation>
+    </message>
+    <message>
+        <source>Finding speech</source>
+        <translation>Szukanie mowy</translation>
+    </message>
+</context>
+<context>
+    <name>WindowTitle</name>
+    <message>
+        <source>SubRip, 25 fps assumed</source>
+        <translation>SubRip, przyjęto 25 kl./s</translation>
+    </message>
+</context>
+</TS>
