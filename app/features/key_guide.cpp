@@ -10,7 +10,7 @@ const KeyGuideRow kKeyMap[] = {
     {"PageUp, PageDown", "23 lines up, 23 lines down"},
     {"Home, End", "the first line, the last line"},
     {"Left, Right", "the video one frame back, one frame on"},
-    {"Shift+Left, Shift+Right", "the video 1001 frames back, 1001 frames on"},
+    {"Shift+Left, Shift+Right", "the video 1001 frames back, 1001 frames on (a jump of 1000, then the one-frame step)"},
     {"Ctrl+Left, Ctrl+Right", "the video's first frame, its last frame"},
     {"Space", "play or pause the video"},
     {"Enter, Return", "first point: keep it and go to the last point; last point: convert (asks first)"},
