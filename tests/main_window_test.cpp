@@ -80,9 +80,9 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
             EXPECT_EQ(item->isEnabled(), item != form->Save1 && item != form->Saveas1);  // nothing open to save
         }
     }
-    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "&Save Ctrl+S",
-                                 "Save &as... Ctrl+Shift+S", "&Exit Ctrl+Q", "&Help", "&Keyboard and Workflow... F1",
-                                 "&About "}));
+    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "Open &Recent ",
+                                 "&Save Ctrl+S", "Save &as... Ctrl+Shift+S", "&Exit Ctrl+Q", "&Help",
+                                 "&Keyboard and Workflow... F1", "&About "}));
 }
 
 TEST_F(MainWindow, GrowsByItsAnchorsAndNeverShrinksBelowItsDesignSize)
