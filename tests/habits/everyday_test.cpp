@@ -165,7 +165,7 @@ TEST_F(Everyday, TheWindowAndTheStripsZoomAreAsTheyWereLeft)
     cuemender::SoundStrip& strip = form->Feature<cuemender::SoundStripFeature>()->Strip();
     strip.SetSpan(30);
     const QRect left = form->geometry();
-    form.reset();  // closed
+    form.reset();                       // closed
     form = std::make_unique<TForm1>();  // the next run
     EXPECT_EQ(form->Feature<cuemender::SoundStripFeature>()->Strip().Span(), 30);
     form->show();
