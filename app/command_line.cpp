@@ -18,6 +18,7 @@ const char* const kDescription = QT_TRANSLATE_NOOP(
     "Re-times a MicroDVD subtitle file to a video from two sync points.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
+    "One subtitle and one video are opened; any more files are named in a message.\n"
     "\n"
     "Without a window (no display needed):\n"
     "  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]\n"

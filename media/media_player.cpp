@@ -92,6 +92,7 @@ public:
     std::unique_ptr<Playback> playback;
     int playbackGeneration = 0;
     int64_t lastStandstill = 0;  // of the playback that ended last
+    bool noSoundDevice = false;  // of the last playback of the open file
     PlaybackNews news;
 
     // News from the playback thread; news of a playback that has ended is old.
@@ -331,15 +332,18 @@ public:
         s.length = media->length;
         const OpenMedia* m = media.get();
         s.secondsOfFrame = [m](int frame) { return m->SecondsOfFrame(frame); };
+        bool deviceWanted = false;
         if (media->hasAudio) {
             if (!audioOutput)
                 audioOutput = std::make_unique<AudioOutput>();
+            deviceWanted = true;
             if (audioOutput->Available()) {
                 try {
                     s.audio = std::make_unique<AudioSource>(media->path, media->shownName, audioOutput->Format());
                     s.output = audioOutput.get();
                 } catch (const Error&) {
                     s.audio.reset();  // sound that cannot be decoded: play silently
+                    deviceWanted = false;
                 }
             }
         }
@@ -353,6 +357,7 @@ public:
             news.Post({Kind::Failed, generation, 0, nullptr, message});
         };
         playback = std::make_unique<Playback>(std::move(s));
+        noSoundDevice = deviceWanted && !playback->WithSound();
     }
 };
 
@@ -385,6 +390,7 @@ void MediaPlayer::Open()
         throw;
     }
     previous.reset();
+    d->noSoundDevice = false;   // known again at its first playback
     if (!d->media->pictures) {  // a file without picture shows none, not the one before
         d->painter.SetPicture(nullptr);
         d->painter.Update();
@@ -532,6 +538,11 @@ void MediaPlayer::SetDisplayRect(const QRect& r)
 bool MediaPlayer::HasPicture() const
 {
     return d->HasPicture();
+}
+
+bool MediaPlayer::NoSoundDevice() const
+{
+    return d->media && d->noSoundDevice;
 }
 
 QSize MediaPlayer::NaturalSize() const

@@ -105,7 +105,10 @@ public:
     void SetOverlay(Overlay overlay);
     void UpdateDisplay();  // paints again when the event loop next paints (the overlay changed)
 
-    bool HasPicture() const;        // the open file has a video stream
+    bool HasPicture() const;  // the open file has a video stream
+    // The last playback of the open file had sound to play but no sound device to play it on
+    // (none, or none that could be opened): it ran silently on the system clock.
+    bool NoSoundDevice() const;
     QImage CurrentPicture() const;  // the picture shown now (natural size), null when none
 
     // Runs on the UI thread from the event loop after a command that carried a request.

@@ -20,6 +20,7 @@ Playback::Playback(Setup setup) : s_(std::move(setup)), shown_(s_.from)
         s_.audio->Seek(s_.secondsOfFrame(s_.from));
     else
         s_.audio.reset();
+    withSound_ = s_.audio != nullptr;
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -45,6 +45,8 @@ public:
     // The frame shown last, and its picture.
     int Shown() const { return shown_; }
     PicturePtr ShownPicture() const;
+    // Whether it plays its sound: false when it was given none or the output could not start.
+    bool WithSound() const { return withSound_; }
     // The longest its clock stood still so far, in microseconds (see PlaybackClock).
     int64_t LongestStandstill() const { return longestStill_; }
 
@@ -62,6 +64,7 @@ private:
     PicturePtr shownPicture_;
     QByteArray pendingPcm_;
     bool audioDone_ = false;
+    bool withSound_ = false;  // set before the thread starts
     std::thread thread_;
 };
 

@@ -147,6 +147,13 @@ void SubtitleDocument::SetFrameTiming(FrameTiming timing)
     Tell(&Listener::LinesChanged);
 }
 
+std::optional<int64_t> SubtitleDocument::CueStart(int32_t index) const
+{
+    if (format_ != SubtitleFormat::SubRip || index < 0 || static_cast<size_t>(index) >= cues_.size())
+        return std::nullopt;
+    return cues_[static_cast<size_t>(index)].times.start;
+}
+
 const std::vector<std::string>& SubtitleDocument::Content() const
 {
     return format_ == SubtitleFormat::SubRip ? subRip_ : text_.lines;

@@ -97,6 +97,9 @@ public:
     const SubtitleText& Text() const { return text_; }
     int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
     const std::string& Line(int32_t index) const;  // empty outside the lines
+    // The start of the cue shown as line `index`, in milliseconds as the file gives it, for a file
+    // of timed cues (SubRip); nothing for a MicroDVD file and outside the cues.
+    std::optional<int64_t> CueStart(int32_t index) const;
     // False (nothing done) outside the lines, and for a SubRip file, whose lines come from its cues.
     bool ReplaceLine(int32_t index, std::string line);
     // Exchanges every line with `lines`. Throws Error, changing nothing, when the count differs

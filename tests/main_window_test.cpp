@@ -22,7 +22,7 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
     ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(form->windowTitle(), "Cuemender 0.1alpha");
+    EXPECT_EQ(form->windowTitle(), "Cuemender");  // with the version --version prints, when set
     EXPECT_EQ(form->centralWidget()->size(), QSize(662, 581));
 
     struct Expect {
@@ -80,9 +80,9 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
             EXPECT_EQ(item->isEnabled(), item != form->Save1 && item != form->Saveas1);  // nothing open to save
         }
     }
-    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "&Save Ctrl+S",
-                                 "Save &as... Ctrl+Shift+S", "&Exit Ctrl+Q", "&Help", "&Keyboard and Workflow... F1",
-                                 "&About "}));
+    EXPECT_EQ(menu, QStringList({"&File", "Open S&ubtitle Ctrl+O", "Open &Video Ctrl+Shift+O", "Open &Recent ",
+                                 "&Save Ctrl+S", "Save &as... Ctrl+Shift+S", "&Exit Ctrl+Q", "&Help",
+                                 "&Keyboard and Workflow... F1", "&About "}));
 }
 
 TEST_F(MainWindow, GrowsByItsAnchorsAndNeverShrinksBelowItsDesignSize)

@@ -34,6 +34,15 @@ bool Answered(const std::optional<QString>& chosen, QString& fileName)
     return chosen.has_value();
 }
 
+// The file offered, or without one the folder to start in.
+void Offer(QFileDialog& dialog, const QString& fileName, const QString& folder)
+{
+    if (!folder.isEmpty() && !fileName.contains(u'/'))
+        dialog.setDirectory(folder);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+}
+
 std::optional<QString> Run(QFileDialog& dialog)
 {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -68,8 +77,7 @@ bool OpenDialog::Execute(QWidget* parent)
     dialog.setNameFilters(filters);
     if (FilterIndex >= 1 && FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[FilterIndex - 1]);
-    if (!FileName.isEmpty())
-        dialog.selectFile(FileName);
+    Offer(dialog, FileName, Folder);
     return Answered(Run(dialog), FileName);
 }
 
@@ -131,8 +139,7 @@ bool SaveDialog::Execute(QWidget* parent)
         extension = FilterExtension(Filter, static_cast<int>(filters.indexOf(name)) + 1, DefaultExt);
         dialog.setDefaultSuffix(extension);
     });
-    if (!FileName.isEmpty())
-        dialog.selectFile(FileName);
+    Offer(dialog, FileName, Folder);
     std::optional<QString> chosen = Run(dialog);
     if (chosen) {
         chosen = WithDefaultExtension(*chosen, extension);

@@ -14,12 +14,13 @@ namespace toolkit {
 
 // An open dialog configured like the classic ones: a filter list "Name|patterns|Name|patterns"
 // with patterns separated by ";", the 1-based index of the filter shown first, a title, and the
-// name chosen last, which is offered again.
+// name chosen last, which is offered again. Until a name is chosen it starts in Folder (when set).
 struct OpenDialog {
     QString Filter;
     int FilterIndex = 1;
     QString Title;
     QString FileName;
+    QString Folder;
 
     bool Execute(QWidget* parent);  // true when the user confirmed a file (then in FileName)
 };
@@ -29,6 +30,7 @@ struct OpenDialog {
 // DialogScript answers for the whole dialog, so its name is taken as given.
 struct SaveDialog {
     QString FileName;
+    QString Folder;        // where it starts when FileName names no folder
     QString Filter;        // as OpenDialog's
     int FilterIndex = 1;   // the file type offered
     QString DefaultExt;    // without the dot, e.g. "sub"; a file type of one "*.ext" gives its own

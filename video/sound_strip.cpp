@@ -94,6 +94,14 @@ void SoundStrip::SetNoSound(bool none)
     update();
 }
 
+void SoundStrip::SetNoSoundDevice(bool none)
+{
+    if (none == noSoundDevice_)
+        return;
+    noSoundDevice_ = none;
+    update();
+}
+
 void SoundStrip::SetSpeech(std::vector<uint8_t> voiced, double originSeconds)
 {
     speech_ = std::move(voiced);
@@ -217,6 +225,7 @@ void SoundStrip::Draw(QPainter& painter, const QSize& size)
     DrawLineEdges(painter, waveBottom);
     DrawMarks(painter, waveBottom);
     DrawNotes(painter, waveTop, waveBottom);
+    DrawCorners(painter, waveBottom);
     painter.fillRect(Pixel(timeline_.CursorX()), 0, 1, size.height(), kCursor);
 }
 
@@ -344,18 +353,24 @@ void SoundStrip::DrawLineEdges(QPainter& painter, int bottom)
 
 void SoundStrip::DrawMarks(QPainter& painter, int bottom)
 {
+    // A flag at the foot of the point's line, named in words: the numbers along the top are the
+    // subtitle's lines.
     const FrameClock& clock = timeline_.Clock();
     const std::optional<int32_t>* points[] = {&firstPoint_, &lastPoint_};
+    const QString names[] = {tr("First"), tr("Last")};
+    const QFontMetrics metrics = painter.fontMetrics();
     for (int i = 0; i < 2; ++i) {
         if (!*points[i])
             continue;
         const int x = Pixel(timeline_.XOf(clock.TimeOf(**points[i])));
-        if (x < -20 || x > image_.width() + 20)
+        const int width = metrics.horizontalAdvance(names[i]) + 6;
+        if (x < -width || x > image_.width() + 2)
             continue;
         painter.fillRect(x, 0, 2, bottom, kPoint);
-        painter.fillRect(x + 2, 0, 10, kLabelHeight, kPoint);
+        const QRect flag(x + 2, bottom - kLabelHeight, width, kLabelHeight);
+        painter.fillRect(flag, kPoint);
         painter.setPen(kBackground);
-        painter.drawText(QRect(x + 2, 0, 10, kLabelHeight), Qt::AlignCenter, QString::number(i + 1));
+        painter.drawText(flag, Qt::AlignCenter, names[i]);
     }
 }
 
@@ -374,6 +389,21 @@ void SoundStrip::DrawNotes(QPainter& painter, int waveTop, int waveBottom)
     if (wave.right() - from > 160)
         painter.drawText(QRect(from, wave.top(), wave.right() - from, wave.height()), Qt::AlignCenter,
                          QCoreApplication::translate("SoundStrip", "Reading the sound…"));
+}
+
+void SoundStrip::DrawCorners(QPainter& painter, int waveBottom)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    const auto corner = [&](const QString& text, bool right) {
+        const int width = metrics.horizontalAdvance(text) + 6;
+        const QRect box(right ? image_.width() - width : 0, waveBottom - kLabelHeight, width, kLabelHeight);
+        painter.fillRect(box, kBackground);
+        painter.setPen(kNote);
+        painter.drawText(box, Qt::AlignCenter, text);
+    };
+    corner(QString::fromStdString(SpanText(timeline_.Span())), true);
+    if (noSoundDevice_)
+        corner(tr("No sound device"), false);
 }
 
 }  // namespace cuemender

@@ -3,9 +3,10 @@
 // The sound strip under the video: the sound's envelope around the frame shown, the speech found in
 // it, the subtitle lines as spans at their frames (the current one marked), the two stored points,
 // and the frame shown as a cursor in the middle, with a tick per frame when zoomed in far enough.
-// A click moves the video to the frame under the pointer; Ctrl+wheel zooms from 2 s to 2 min.
-// It never takes the keyboard focus. All the placing is done by SoundTimeline, SoundSpans and
-// SoundEnvelope; this only draws.
+// Line numbers run along the top; the points hang as "First" and "Last" flags at the bottom. The
+// span shown ("10 s") stands in the lower right corner. A click moves the video to the frame under the pointer;
+// Ctrl+wheel zooms from 2 s to 2 min. It never takes the keyboard focus. All the placing is done by SoundTimeline,
+// SoundSpans and SoundEnvelope; this only draws.
 
 #include "video/sound_envelope.h"
 #include "video/sound_spans.h"
@@ -39,6 +40,9 @@ public:
     // times a second until it is complete); nullptr: none.
     void SetEnvelope(std::shared_ptr<const SoundEnvelope> envelope);
     void SetNoSound(bool none);  // the video has no sound track: the strip says so
+    // Playback found no sound device and runs silently: the strip says so.
+    void SetNoSoundDevice(bool none);
+    bool SaysNoSoundDevice() const { return noSoundDevice_; }
 
     // Speech flags, one per 10 ms, the first starting at `originSeconds` on the file's clock.
     void SetSpeech(std::vector<uint8_t> voiced, double originSeconds);
@@ -84,12 +88,14 @@ private:
     void DrawLineEdges(QPainter& painter, int bottom);
     void DrawMarks(QPainter& painter, int bottom);
     void DrawNotes(QPainter& painter, int waveTop, int waveBottom);
+    void DrawCorners(QPainter& painter, int waveBottom);  // the span, and a missing sound device
     void Poll();
 
     SoundTimeline timeline_;
     std::shared_ptr<const SoundEnvelope> envelope_;
     double shownUpTo_ = 0;  // how far the envelope had been read at the last paint
     bool noSound_ = false;
+    bool noSoundDevice_ = false;
     std::vector<uint8_t> speech_;
     double speechOrigin_ = 0;
     bool hasSpeech_ = false;

@@ -67,6 +67,24 @@ void SoundTimeline::SetSpan(double seconds)
         span_ = std::clamp(seconds, kShortestSpan, kLongestSpan);
 }
 
+std::string SpanText(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        seconds = 0;
+    const auto tenths = std::llround(seconds * 10);
+    if (tenths < 600) {
+        std::string text = std::to_string(tenths / 10);
+        if (tenths % 10 != 0)
+            text += "." + std::to_string(tenths % 10);
+        return text + " s";
+    }
+    const auto whole = std::llround(seconds);
+    std::string text = std::to_string(whole / 60) + " min";
+    if (whole % 60 != 0)
+        text += " " + std::to_string(whole % 60) + " s";
+    return text;
+}
+
 bool SoundTimeline::Zoom(int steps)
 {
     const double before = span_;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace cuemender {
@@ -25,6 +26,10 @@ struct FrameClock {
     double TimeOf(int32_t frame) const;
     double FrameSeconds() const;  // the average length of a frame
 };
+
+// A span as the strip names it: "2 s", "7.5 s", "1 min", "1 min 30 s"; to a tenth of a second
+// below a minute, to the second above.
+std::string SpanText(double seconds);
 
 class SoundTimeline {
 public:

@@ -5,6 +5,7 @@
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
 #include "subtitle/subtitle_document.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/error_display.h"
 #include "toolkit/file_drop.h"
 
@@ -26,14 +27,29 @@ FileOpening::~FileOpening()
 
 void FileOpening::OpenFiles(const QStringList& paths)
 {
-    QStringList subtitles;
-    QStringList videos;
-    for (const QString& path : paths)
-        (OpensAsVideo(path) ? videos : subtitles).append(path);
-    for (const QString& path : subtitles)
-        toolkit::Guard([&] { window_.Commands.OpenSubtitleFile(path); });
-    for (const QString& path : videos)
-        toolkit::Guard([&] { window_.Commands.OpenVideoFile(path); });
+    // The window shows one subtitle and one video: the first of each kind is opened, and what is
+    // left over is named rather than opened over it unseen.
+    QString subtitle;
+    QString video;
+    QStringList left;
+    for (const QString& path : paths) {
+        QString& slot = OpensAsVideo(path) ? video : subtitle;
+        if (slot.isEmpty())
+            slot = path;
+        else
+            left.append(path);
+    }
+    if (!subtitle.isEmpty())
+        toolkit::Guard([&] { window_.Commands.OpenSubtitleFile(subtitle); });
+    if (!video.isEmpty())
+        toolkit::Guard([&] { window_.Commands.OpenVideoFile(video); });
+    if (!left.isEmpty())
+        toolkit::ShowMessageBox(QStringLiteral("Cuemender"), NotOpenedText(left));
+}
+
+QString FileOpening::NotOpenedText(const QStringList& paths)
+{
+    return tr("One subtitle and one video are open at a time. Not opened:\n%1").arg(paths.join(QLatin1Char('\n')));
 }
 
 void FileOpening::OpenFilesLater(const QStringList& paths)

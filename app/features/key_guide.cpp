@@ -15,7 +15,7 @@ const KeyGuideRow kKeyMap[] = {
     {Translatable("KeyGuide", "Home, End"), Translatable("KeyGuide", "the first line, the last line")},
     {Translatable("KeyGuide", "Left, Right"), Translatable("KeyGuide", "the video one frame back, one frame on")},
     {Translatable("KeyGuide", "Shift+Left, Shift+Right"),
-     Translatable("KeyGuide", "the video 1001 frames back, 1001 frames on")},
+     Translatable("KeyGuide", "the video 1001 frames back, 1001 frames on (a jump of 1000, then the one-frame step)")},
     {Translatable("KeyGuide", "Ctrl+Left, Ctrl+Right"),
      Translatable("KeyGuide", "the video's first frame, its last frame")},
     {Translatable("KeyGuide", "Space"), Translatable("KeyGuide", "play or pause the video")},

@@ -92,6 +92,7 @@ void SoundStripFeature::VideoClosed()
     strip_->SetEnvelope(nullptr);
     strip_->ClearSpeech();
     strip_->SetNoSound(false);
+    strip_->SetNoSoundDevice(false);
     strip_->SetClock(FrameClock{});
 }
 
@@ -104,6 +105,8 @@ void SoundStripFeature::SpeechRead()
 void SoundStripFeature::PictureShown(QPainter&, const QRect&, int32_t frame)
 {
     strip_->SetFrame(frame);
+    // SPACE plays without a sound device too, silently: the strip tells why nothing is heard.
+    strip_->SetNoSoundDevice(window_.VideoPlayer->NoSoundDevice());
 }
 
 void SoundStripFeature::SelectionChanged()

@@ -13,8 +13,10 @@ class QGroupBox;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
+class QStatusBar;
 
 namespace toolkit {
+struct OpenDialog;
 class SaveDialog;
 class SubtitleView;
 class TrackBar;
@@ -56,7 +58,9 @@ struct WindowParts {
     toolkit::SubtitleView* SubtitleEdit;
     toolkit::TrackBar* VideoTrackBar;
     QGroupBox* VideoFile;
+    toolkit::OpenDialog& OpenDialog1;
     toolkit::SaveDialog& SaveDialog1;
+    QStatusBar* StatusBar1;
     QMenuBar* MainMenu;
     QMenu* File1;
     QMenu* Edit1;

@@ -3,11 +3,14 @@
 // feature is one more line here; one that needs another is handed it, so it is built after it.
 #include "app/window/main.h"
 
+#include "app/features/cue_time_status.h"
 #include "app/features/empty_hint.h"
 #include "app/features/encoding_menu.h"
 #include "app/features/file_opening.h"
 #include "app/features/history_menu.h"
 #include "app/features/overlay_feature.h"
+#include "app/features/recent_files.h"
+#include "app/features/remembered_places.h"
 #include "app/features/save_defaults.h"
 #include "app/features/sound_strip_feature.h"
 #include "app/features/standard_shortcuts.h"
@@ -44,7 +47,9 @@ void TForm1::CreateFeatures()
         .SubtitleEdit = SubtitleEdit,
         .VideoTrackBar = VideoTrackBar,
         .VideoFile = VideoFile,
+        .OpenDialog1 = OpenDialog1,
         .SaveDialog1 = SaveDialog1,
+        .StatusBar1 = StatusBar1,
         .MainMenu = MainMenu,
         .File1 = File1,
         .Edit1 = Edit1,
@@ -68,7 +73,7 @@ void TForm1::CreateFeatures()
     const OverlayFeature& overlay = Add<OverlayFeature>(Features, parts);
     ShowSubtitles1 = overlay.ShowSubtitles();
     ShowFrameCounter1 = overlay.ShowFrameCounter();
-    Add<SoundStripFeature>(Features, parts, sound);
+    SoundStripFeature& strip = Add<SoundStripFeature>(Features, parts, sound);
     const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound);
     SuggestSyncPoints1 = suggest.Command();
     const HistoryMenu& history = Add<HistoryMenu>(Features, parts);
@@ -85,4 +90,7 @@ void TForm1::CreateFeatures()
     Add<SuggestKey>(Features, parts, suggest);
     Add<UnreadableWarning>(Features, parts);
     Add<UnsavedWorkQuestion>(Features, parts);
+    Add<RecentFiles>(Features, parts);
+    Add<RememberedPlaces>(Features, parts, strip);
+    Add<CueTimeStatus>(Features, parts);
 }

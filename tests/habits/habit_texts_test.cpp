@@ -12,6 +12,9 @@
 
 #include <QString>
 
+#include <fstream>
+#include <iterator>
+
 using namespace cuemender;
 
 TEST(ConversionDetails, PointPairs)
@@ -134,8 +137,9 @@ TEST(WindowTitle, FilesMarkAndVersion)
         std::string version, title;
     };
     const Case cases[] = {
-        {"", "", false, "0.1.1.1", "Cuemender 0.1alpha"},
-        {"", "", true, "0.1.1.1", "Cuemender 0.1alpha"},
+        {"", "", false, "0.1.1.1", "Cuemender 0.1.1.1"},
+        {"", "", true, "0.1.1.1", "Cuemender 0.1.1.1"},
+        {"", "", false, "", "Cuemender"},
         {"/films/film.sub", "", false, "0.1.1.1", "film.sub \u2014 Cuemender 0.1.1.1"},
         {"/films/film.sub", "/v/film.mkv", true, "0.1.1.1", "*film.sub \u2014 film.mkv \u2014 Cuemender 0.1.1.1"},
         {"", "/v/film.mkv", true, "0.1.1.1", "film.mkv \u2014 Cuemender 0.1.1.1"},
@@ -171,4 +175,21 @@ TEST(KeyGuide, ListsEveryKeyOfTheKeyMapAndTheMenu)
                             "Shift+Right", "Ctrl+Left", "Ctrl+Right", "Space", "Enter", "Return", "Escape"})
         EXPECT_NE(text.find(key), std::string::npos) << key;
     EXPECT_NE(text.find("Ctrl+O\tFile > Open Subtitle\n"), std::string::npos);
+}
+
+TEST(KeyGuide, TheReadmeAndTheManualSayWhatShiftRightSteps)
+{
+    // Shift+Right jumps 1000 frames and then takes the one-frame step of Right.
+    std::string guide;
+    for (const KeyGuideRow& row : KeyMapRows())
+        if (row.keys == "Shift+Left, Shift+Right")
+            guide = row.what;
+    EXPECT_NE(guide.find("1001 frames"), std::string::npos) << guide;
+    for (const char* file : {"README.md", "data/cuemender.1"}) {
+        std::ifstream in(std::string(CUEMENDER_SOURCE_DIR) + "/" + file);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty()) << file;
+        EXPECT_NE(text.find("Shift: 1001 frames"), std::string::npos) << file;
+        EXPECT_EQ(text.find("1000 frames"), std::string::npos) << file;
+    }
 }

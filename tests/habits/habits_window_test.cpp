@@ -196,7 +196,7 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
 {
     QCoreApplication::setApplicationVersion(Version());
     form = std::make_unique<TForm1>();
-    EXPECT_EQ(form->windowTitle(), "Cuemender 0.1alpha");
+    EXPECT_EQ(form->windowTitle(), "Cuemender " + Version());  // as --version names it
     const std::string path = WriteFile("film.sub", Lines(5));
     OpenSubtitle(path);
     const QString dash = QStringLiteral(" \u2014 ");

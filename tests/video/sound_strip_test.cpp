@@ -179,6 +179,35 @@ TEST_F(Strip, SaysSoWhenThereIsNoSound)
     EXPECT_EQ(Grab(), blank);
 }
 
+TEST_F(Strip, NamesItsSpanAndItsPointsApartFromTheLineNumbers)
+{
+    strip.SetFrame(125);
+    strip.SetPoints(120, std::nullopt);
+    const QImage image = Grab();
+    // The first point's flag hangs at the bottom, clear of the line numbers along the top.
+    EXPECT_TRUE(Near(image.pixel(484, 70), QColor(255, 145, 40)));
+    EXPECT_FALSE(Near(image.pixel(484, 5), QColor(255, 145, 40)));
+
+    // The span in the lower right corner, a missing sound device in the lower left.
+    const auto corner = [](const QImage& a, const QImage& b, int from, int to) {
+        int differing = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 60; y < 75; ++y)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        return differing;
+    };
+    strip.SetSpan(30);
+    const QImage wider = Grab();
+    EXPECT_GT(corner(image, wider, kWidth - 40, kWidth), 5);
+    strip.SetSpan(10);
+    strip.SetNoSoundDevice(true);
+    const QImage told = Grab();
+    EXPECT_GT(corner(image, told, 0, 80), 20);
+    EXPECT_EQ(corner(image, told, 100, kWidth), 0);
+    strip.SetNoSoundDevice(false);
+    EXPECT_EQ(Grab(), image);
+}
+
 // Counts its paints.
 struct CountingStrip : SoundStrip {
     int paints = 0;

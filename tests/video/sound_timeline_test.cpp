@@ -176,5 +176,14 @@ TEST(SoundTimeline, FramesOutsideTheVideoGoOnAtItsPace)
     EXPECT_EQ(timeline.FrameAtTime(2.01), 50);
 }
 
+TEST(SoundTimeline, TheSpanIsNamedInSecondsAndMinutes)
+{
+    const std::pair<double, const char*> cases[] = {
+        {2, "2 s"}, {7.5, "7.5 s"}, {10, "10 s"}, {59.96, "1 min"}, {90, "1 min 30 s"}, {120, "2 min"}, {0.04, "0 s"},
+    };
+    for (auto [seconds, text] : cases)
+        EXPECT_EQ(SpanText(seconds), text) << seconds;
+}
+
 }  // namespace
 }  // namespace cuemender
