@@ -23,6 +23,8 @@ const char* const kSteps[] = {
     "(Space, Left, Right), press Enter.",
     "Last point: the same with a line near the end; Enter converts every line. Ctrl+G finds both "
     "points from the video's sound instead.",
+    "A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current "
+    "line (one on the last line before the cut, one on the first after it); Tools > Sync Points lists them.",
     "Save (Ctrl+S). Ctrl+Z undoes a conversion.",
 };
 const char* const kKeysTitle = "Keys (wherever the focus is in the window)";

@@ -8,6 +8,7 @@
 #include "app/features/file_opening.h"
 #include "app/features/history_menu.h"
 #include "app/features/overlay_feature.h"
+#include "app/features/points_feature.h"
 #include "app/features/save_defaults.h"
 #include "app/features/sound_strip_feature.h"
 #include "app/features/standard_shortcuts.h"
@@ -62,15 +63,22 @@ void TForm1::CreateFeatures()
         .FirstPointFrame = FirstPointFrame,
         .LastPointLine = LastPointLine,
         .LastPointFrame = LastPointFrame,
+        .FirstPoint = FirstPoint,
+        .FirstWantFrame = FirstWantFrame,
+        .LastWantFrame = LastWantFrame,
     };
     Add<VideoTimingFeature>(Features, parts);
     VideoSound& sound = Add<VideoSound>(Features, parts);
     const OverlayFeature& overlay = Add<OverlayFeature>(Features, parts);
     ShowSubtitles1 = overlay.ShowSubtitles();
     ShowFrameCounter1 = overlay.ShowFrameCounter();
-    Add<SoundStripFeature>(Features, parts, sound);
+    SoundStripFeature& strip = Add<SoundStripFeature>(Features, parts, sound);
     const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound);
     SuggestSyncPoints1 = suggest.Command();
+    const PointsFeature& points = Add<PointsFeature>(Features, parts, strip);
+    AddSyncPoint1 = points.AddCommand();
+    RemoveSyncPoint1 = points.RemoveCommand();
+    SyncPointList1 = points.ListCommand();
     const HistoryMenu& history = Add<HistoryMenu>(Features, parts);
     UndoConversion1 = history.UndoAction();
     RedoConversion1 = history.RedoAction();
