@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kDescription =
-    "Re-times a MicroDVD subtitle file to a video from two sync points.\n"
+    "Re-times a MicroDVD subtitle file to a video from two sync points or more.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
     "\n"
@@ -21,6 +21,12 @@ const char* const kDescription =
     "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]\n"
     "    converts with the points given; the video gives the frame rate for a\n"
     "    frame-rate line ({1}{1}23.976) and may be left out.\n"
+    "  cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output FILE\n"
+    "    converts with two points or more, for a video with a scene cut out or added:\n"
+    "    the lines between two neighbouring points (in line order) go through those two\n"
+    "    points, the lines before the first and after the last through the nearest pair.\n"
+    "    The frames must increase with the lines; a later --point on a line replaces an\n"
+    "    earlier one. A stretch whose speed differs from the others is noted.\n"
     "  FILE is written in the subtitle's own format, or as SubRip when its name ends\n"
     "  in .srt; --to microdvd or --to subrip says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
@@ -67,14 +73,18 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                    QStringLiteral("LINE:FRAME"));
     const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("The last sync point, as --first."),
                                   QStringLiteral("LINE:FRAME"));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    QStringLiteral("Write the converted subtitle to FILE (--suggest, --first)."),
-                                    QStringLiteral("FILE"));
+    const QCommandLineOption output(
+        QStringLiteral("output"), QStringLiteral("Write the converted subtitle to FILE (--suggest, --first, --point)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption to(QStringLiteral("to"),
                                 QStringLiteral("Write FILE as microdvd or subrip (default: the subtitle's own "
                                                "format, SubRip for a name ending in .srt)."),
                                 QStringLiteral("FORMAT"));
-    parser.addOptions({suggest, first, last, output, to});
+    const QCommandLineOption point(
+        QStringLiteral("point"),
+        QStringLiteral("A sync point: subtitle line (from 1) and video frame; given two or more times."),
+        QStringLiteral("LINE:FRAME"));
+    parser.addOptions({suggest, first, last, point, output, to});
     for (const char* name : kToolkitValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -116,8 +126,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         result.files.append(QFileInfo(file).absoluteFilePath());
 
     const bool points = parser.isSet(first) || parser.isSet(last);
+    const bool manyPoints = parser.isSet(point);
     if (parser.isSet(suggest) && points)
         return usageError(QStringLiteral("--suggest finds the points itself: leave out --first and --last."));
+    if (parser.isSet(suggest) && manyPoints)
+        return usageError(QStringLiteral("--suggest finds the points itself: leave out --point."));
+    if (points && manyPoints)
+        return usageError(
+            QStringLiteral("--point and --first/--last are two ways to give the points: give every "
+                           "point with --point, or the two with --first and --last."));
     if (parser.isSet(suggest)) {
         if (result.files.size() != 2)
             return usageError(QStringLiteral("--suggest takes a subtitle file and a video file."));
@@ -135,8 +152,23 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (!parser.isSet(output))
             return usageError(QStringLiteral("--first and --last need --output FILE."));
         result.mode = RunMode::Convert;
+    } else if (manyPoints) {
+        for (const QString& value : parser.values(point)) {
+            const std::optional<SyncPointArgument> read = ReadPoint(value);
+            if (!read)
+                return usageError(QStringLiteral("A sync point is LINE:FRAME, the line counted from 1: '") + value +
+                                  QLatin1Char('\''));
+            result.points.push_back(*read);
+        }
+        if (result.points.size() < 2)
+            return usageError(QStringLiteral("--point is given two times or more: one point does not re-time."));
+        if (result.files.isEmpty() || result.files.size() > 2)
+            return usageError(QStringLiteral("--point takes a subtitle file and, if wanted, a video file."));
+        if (!parser.isSet(output))
+            return usageError(QStringLiteral("--point needs --output FILE."));
+        result.mode = RunMode::Convert;
     } else if (parser.isSet(output)) {
-        return usageError(QStringLiteral("--output goes with --suggest or with --first and --last."));
+        return usageError(QStringLiteral("--output goes with --suggest, with --first and --last, or with --point."));
     }
     if (parser.isSet(output)) {
         if (parser.value(output).isEmpty())
