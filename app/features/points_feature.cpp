@@ -117,6 +117,14 @@ void PointsFeature::AddPoint()
     Show();
 }
 
+void PointsFeature::SetAdded(std::span<const LinePoint> points)
+{
+    added_.Clear();
+    for (const LinePoint& point : points)
+        added_.Set(point);
+    Show();
+}
+
 void PointsFeature::RemovePoint()
 {
     if (!added_.Remove(window_.CurrentLine))

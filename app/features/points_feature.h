@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
 
     // The points added beside the first and the last.
     const PointSet& Added() const { return added_; }
+    // Puts these in place of the added points (as a suggestion proposes them), one a line.
+    void SetAdded(std::span<const LinePoint> points);
     // The points a conversion with these first and last points goes through: the added ones and
     // both of these, which replace an added one on their line. In line order.
     std::vector<LinePoint> ConversionPoints(LinePoint first, LinePoint last) const;

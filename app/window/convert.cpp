@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Re-timing the whole subtitle through the frame map of the two points.
+// Re-timing the whole subtitle through the frame map of the two points, or of each pair of
+// neighbouring points when more were added.
 #include "app/window/main.h"
 
 #include "app/features/points_feature.h"
