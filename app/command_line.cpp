@@ -15,7 +15,7 @@ struct CommandLineText {
 
 const char* const kDescription = QT_TRANSLATE_NOOP(
     "CommandLineText",
-    "Re-times a MicroDVD subtitle file to a video from two sync points.\n"
+    "Re-times a MicroDVD subtitle file to a video from two sync points or more.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
     "One subtitle and one video are opened; any more files are named in a message.\n"
@@ -28,6 +28,12 @@ const char* const kDescription = QT_TRANSLATE_NOOP(
     "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]\n"
     "    converts with the points given; the video gives the frame rate for a\n"
     "    frame-rate line ({1}{1}23.976) and may be left out.\n"
+    "  cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output FILE\n"
+    "    converts with two points or more, for a video with a scene cut out or added:\n"
+    "    the lines between two neighbouring points (in line order) go through those two\n"
+    "    points, the lines before the first and after the last through the nearest pair.\n"
+    "    The frames must increase with the lines; a later --point on a line replaces an\n"
+    "    earlier one. A stretch whose speed differs from the others is noted.\n"
     "  FILE is written in the subtitle's own format, or as SubRip when its name ends\n"
     "  in .srt; --to microdvd or --to subrip says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
@@ -81,14 +87,19 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                    QStringLiteral("LINE:FRAME"));
     const QCommandLineOption last(QStringLiteral("last"), CommandLineText::tr("The last sync point, as --first."),
                                   QStringLiteral("LINE:FRAME"));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    CommandLineText::tr("Write the converted subtitle to FILE (--suggest, --first)."),
-                                    QStringLiteral("FILE"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        CommandLineText::tr("Write the converted subtitle to FILE (--suggest, --first, --point)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption to(QStringLiteral("to"),
                                 CommandLineText::tr("Write FILE as microdvd or subrip (default: the subtitle's own "
                                                     "format, SubRip for a name ending in .srt)."),
                                 QStringLiteral("FORMAT"));
-    parser.addOptions({suggest, first, last, output, to});
+    const QCommandLineOption point(
+        QStringLiteral("point"),
+        CommandLineText::tr("A sync point: subtitle line (from 1) and video frame; given two or more times."),
+        QStringLiteral("LINE:FRAME"));
+    parser.addOptions({suggest, first, last, point, output, to});
     for (const char* name : kToolkitValueOptions) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -130,8 +141,15 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         result.files.append(QFileInfo(file).absoluteFilePath());
 
     const bool points = parser.isSet(first) || parser.isSet(last);
+    const bool manyPoints = parser.isSet(point);
     if (parser.isSet(suggest) && points)
         return usageError(CommandLineText::tr("--suggest finds the points itself: leave out --first and --last."));
+    if (parser.isSet(suggest) && manyPoints)
+        return usageError(CommandLineText::tr("--suggest finds the points itself: leave out --point."));
+    if (points && manyPoints)
+        return usageError(
+            CommandLineText::tr("--point and --first/--last are two ways to give the points: give every "
+                                "point with --point, or the two with --first and --last."));
     if (parser.isSet(suggest)) {
         if (result.files.size() != 2)
             return usageError(CommandLineText::tr("--suggest takes a subtitle file and a video file."));
@@ -150,8 +168,24 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         if (!parser.isSet(output))
             return usageError(CommandLineText::tr("--first and --last need --output FILE."));
         result.mode = RunMode::Convert;
+    } else if (manyPoints) {
+        for (const QString& value : parser.values(point)) {
+            const std::optional<SyncPointArgument> read = ReadPoint(value);
+            if (!read)
+                return usageError(
+                    CommandLineText::tr("A sync point is LINE:FRAME, the line counted from 1: '%1'").arg(value));
+            result.points.push_back(*read);
+        }
+        if (result.points.size() < 2)
+            return usageError(CommandLineText::tr("--point is given two times or more: one point does not re-time."));
+        if (result.files.isEmpty() || result.files.size() > 2)
+            return usageError(CommandLineText::tr("--point takes a subtitle file and, if wanted, a video file."));
+        if (!parser.isSet(output))
+            return usageError(CommandLineText::tr("--point needs --output FILE."));
+        result.mode = RunMode::Convert;
     } else if (parser.isSet(output)) {
-        return usageError(CommandLineText::tr("--output goes with --suggest or with --first and --last."));
+        return usageError(
+            CommandLineText::tr("--output goes with --suggest, with --first and --last, or with --point."));
     }
     if (parser.isSet(output)) {
         if (parser.value(output).isEmpty())

@@ -5,6 +5,8 @@
 //   cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]  headless: suggest (and convert)
 //   cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
 //                                                                 headless: convert with given points
+//   cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output FILE [--to FORMAT]
+//                                                                 headless: convert with many points
 
 #include "subtitle/subtitle_format.h"
 
@@ -13,11 +15,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 enum class RunMode {
     Window,   // open the window with `files`
     Suggest,  // suggest the sync points of files[0] to the video files[1]
-    Convert,  // convert files[0] with `first` and `last`; files[1], when given, is the video
+    Convert,  // convert files[0] with `first` and `last`, or with `points`; files[1], when given, is the video
 };
 
 // A sync point as a script gives it: the subtitle line counted from 1, and the video frame.
@@ -34,6 +37,7 @@ struct CommandLine {
     QString message;              // for standard output when the code is 0, else standard error
     RunMode mode = RunMode::Window;
     std::optional<SyncPointArgument> first, last;  // RunMode::Convert
+    std::vector<SyncPointArgument> points;         // RunMode::Convert with --point: two or more, as given
     QString output;                                // absolute; empty when not given
     std::optional<cuemender::SubtitleFormat> to;   // --to: the format to write `output` in
 };

@@ -8,6 +8,7 @@
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
 #include "resync/line_conversion.h"
+#include "resync/piecewise_conversion.h"
 #include "resync/point_conversion.h"
 #include "speech/sync_suggestion.h"
 #include "speech/voice_activity.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +104,33 @@ std::vector<std::string> ConvertLines(const SubtitleDocument& document, Point fi
     return cuemender::ConvertThroughPoints(document, points, videoRate);
 }
 
+// Every line re-timed through two points or more, as the window converts through them, with the
+// same refusals as ConvertLines; a segment whose speed differs from the others' is noted.
+std::vector<std::string> ConvertThroughAll(const SubtitleDocument& document,
+                                           const std::vector<cuemender::LinePoint>& points, double videoRate,
+                                           std::ostream& err)
+{
+    std::vector<cuemender::FramePoint> framed;
+    std::optional<cuemender::BrokenLine> broken;
+    try {
+        framed = cuemender::PointsOnLines(document, points);
+        broken = cuemender::FindBrokenLineThroughPoints(document.Text().lines, framed);
+    } catch (const cuemender::Error& e) {
+        throw Refused(e.what());
+    }
+    if (broken)
+        throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
+    for (const cuemender::PointSegment& segment : cuemender::DescribeSegments(framed)) {
+        if (!segment.odd)
+            continue;
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "x%.5f", segment.speed);
+        err << "Note: the lines from line " << segment.from.line + 1 << " to line " << segment.to.line + 1
+            << " go at speed " << speed << ", unlike the others: a bad point, or a cut between them.\n";
+    }
+    return cuemender::ConvertThroughManyPoints(document, points, videoRate);
+}
+
 void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream& err)
 {
     document.Load(LocalPath(path));
@@ -108,11 +138,14 @@ void LoadSubtitle(SubtitleDocument& document, const QString& path, std::ostream&
         err << Filled(translate("HeadlessSync", "Warning: %1: %2"), {LocalPath(path), *warning}) << '\n';
 }
 
-void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate,
-                    const CommandLine& commandLine, std::ostream& err)
+// The new lines of the document, computed before anything changes.
+using Conversion = std::function<std::vector<std::string>(const SubtitleDocument&)>;
+
+void ConvertAndSave(SubtitleDocument& document, const Conversion& convert, const CommandLine& commandLine,
+                    std::ostream& err)
 {
     document.CheckConvertible();
-    document.ApplyConversion(ConvertLines(document, first, last, videoRate));
+    document.ApplyConversion(convert(document));
     // The subtitle's own format unless --to or a ".srt" name asks for another, as Save As decides.
     const std::string path = LocalPath(commandLine.output);
     // Written over the subtitle read: not when another program has changed it since.
@@ -125,6 +158,13 @@ void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double 
     document.SaveAs(path, format);
     if (const auto note = cuemender::ConversionRateNote(document.Text(), document.Format(), format, document.Timing()))
         err << Filled(translate("HeadlessSync", "Note: %1"), {*note}) << '\n';
+}
+
+void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double videoRate,
+                    const CommandLine& commandLine, std::ostream& err)
+{
+    ConvertAndSave(
+        document, [&](const SubtitleDocument& d) { return ConvertLines(d, first, last, videoRate); }, commandLine, err);
 }
 
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
@@ -161,7 +201,10 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
 {
     SubtitleDocument document;
     LoadSubtitle(document, commandLine.files.at(0), err);
-    for (const SyncPointArgument& point : {*commandLine.first, *commandLine.last}) {
+    std::vector<SyncPointArgument> given = commandLine.points;
+    if (given.empty())
+        given = {*commandLine.first, *commandLine.last};
+    for (const SyncPointArgument& point : given) {
         if (point.line > document.LineCount()) {
             err << Filled(translate("HeadlessSync", "Line %1 is not in %2: it has %3 lines."),
                           {std::to_string(point.line), LocalPath(commandLine.files.at(0)),
@@ -177,8 +220,17 @@ int Convert(const CommandLine& commandLine, std::ostream& err)
         document.SetFrameTiming(FramesOf(*timing));
     }
     try {
-        ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
-                       {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine, err);
+        if (!commandLine.points.empty()) {
+            std::vector<cuemender::LinePoint> points;
+            for (const SyncPointArgument& point : commandLine.points)
+                points.push_back({point.line - 1, point.frame});
+            ConvertAndSave(
+                document, [&](const SubtitleDocument& d) { return ConvertThroughAll(d, points, videoRate, err); },
+                commandLine, err);
+        } else {
+            ConvertAndSave(document, {commandLine.first->line - 1, commandLine.first->frame},
+                           {commandLine.last->line - 1, commandLine.last->frame}, videoRate, commandLine, err);
+        }
     } catch (const Refused& e) {
         err << e.what() << '\n';
         return kUsageErrorExit;

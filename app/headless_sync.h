@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The command line's work without a window: --suggest, and --first/--last with --output. Runs
+// The command line's work without a window: --suggest, and --first/--last or --point with --output. Runs
 // under a QCoreApplication: no display is needed and no widget is made.
 
 #include "app/command_line.h"

@@ -30,12 +30,19 @@ int64_t MapFrameUnwrapped(const FrameMap& map, int32_t frame)
 
 std::optional<BrokenLine> FindBrokenLine(std::span<const std::string> lines, const FrameMap& map)
 {
+    return FindBrokenLineEach(lines, [&map](int32_t) -> const FrameMap& { return map; });
+}
+
+std::optional<BrokenLine> FindBrokenLineEach(std::span<const std::string> lines,
+                                             const std::function<const FrameMap&(int32_t line)>& mapOf)
+{
     std::optional<BrokenLine> reversed;
     std::optional<BrokenLine> negative;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.empty() || IsFrameRateLine(static_cast<int32_t>(i), line))
             continue;
+        const FrameMap& map = mapOf(static_cast<int32_t>(i));
         int32_t s = 0;
         int32_t e = 0;
         int64_t newStart = 0;

@@ -8,6 +8,7 @@
 #include "resync/frame_map.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,11 @@ int64_t MapFrameUnwrapped(const FrameMap& map, int32_t frame);
 // whole. The frame-rate line, empty lines and lines whose frame fields cannot be read are passed
 // over (the conversion names the latter itself).
 std::optional<BrokenLine> FindBrokenLine(std::span<const std::string> lines, const FrameMap& map);
+
+// As FindBrokenLine, each line through the map `mapOf` gives for its index (lines between
+// different pairs of points go through different maps).
+std::optional<BrokenLine> FindBrokenLineEach(std::span<const std::string> lines,
+                                             const std::function<const FrameMap&(int32_t line)>& mapOf);
 
 // A sentence on it for the user, lines counted from 1: "Line 14 would end before it starts
 // ({2199}{2123}): the later point is at an earlier frame."

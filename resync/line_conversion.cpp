@@ -12,6 +12,13 @@ namespace cuemender {
 
 std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map, double videoRate)
 {
+    return ConvertMicroDvdLinesEach(
+        lines, [&map](int32_t) -> const FrameMap& { return map; }, videoRate);
+}
+
+std::vector<std::string> ConvertMicroDvdLinesEach(std::span<const std::string> lines, const MapOfLine& mapOf,
+                                                  double videoRate)
+{
     std::vector<std::string> converted;
     converted.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -26,6 +33,7 @@ std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines
             converted.push_back(ConvertedFrameRateLine(line, videoRate));
             continue;
         }
+        const FrameMap& map = mapOf(static_cast<int32_t>(i));
         const SubtitleLineParts parts = SplitSubtitleLine(line);
         const int32_t start = ParseFrameNumber(parts.start);
         const int32_t end = ParseFrameNumber(parts.end);

@@ -8,6 +8,7 @@
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_document.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ namespace cuemender {
 // numbers (DescribeBrokenLine), rather than wrapping them round.
 std::vector<std::string> ConvertMicroDvdLines(std::span<const std::string> lines, const FrameMap& map,
                                               double videoRate);
+
+// The map a line (its index) goes through, when lines go through different maps.
+using MapOfLine = std::function<const FrameMap&(int32_t line)>;
+
+// As ConvertMicroDvdLines, each line through the map `mapOf` gives for it.
+std::vector<std::string> ConvertMicroDvdLinesEach(std::span<const std::string> lines, const MapOfLine& mapOf,
+                                                  double videoRate);
 
 // The subtitle lines (indices into SubtitleDocument::Text().lines) the two points were set on;
 // -1 when not known.

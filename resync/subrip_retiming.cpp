@@ -39,10 +39,19 @@ int64_t RetimeMilliseconds(int64_t milliseconds, const RealFrameMap& map, const 
 std::vector<std::string> RetimeSubRipLines(std::span<const std::string> lines, const RealFrameMap& map,
                                            const FrameTiming& timing)
 {
+    return RetimeSubRipLinesEach(
+        lines, [&map](size_t) -> const RealFrameMap& { return map; }, timing);
+}
+
+std::vector<std::string> RetimeSubRipLinesEach(std::span<const std::string> lines,
+                                               const std::function<const RealFrameMap&(size_t cue)>& mapOf,
+                                               const FrameTiming& timing)
+{
     const std::vector<SubRipCue> cues = ReadSubRipCues(lines);
     std::vector<std::string> out(lines.begin(), lines.end());
     for (size_t i = 0; i < cues.size(); ++i) {
         const SubRipCue& cue = cues[i];
+        const RealFrameMap& map = mapOf(i);
         const SubRipTimeFields& f = cue.times;
         const int64_t start = CheckedTime(RetimeMilliseconds(f.start, map, timing), cue, i + 1);
         const int64_t end = CheckedTime(RetimeMilliseconds(f.end, map, timing), cue, i + 1);

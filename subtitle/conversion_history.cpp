@@ -5,25 +5,22 @@
 
 namespace cuemender {
 
-namespace {
-
-bool Step(std::deque<ConversionHistory::Lines>& from, std::deque<ConversionHistory::Lines>& to,
-          const ConversionHistory::Swap& swap)
+bool ConversionHistory::Move(std::deque<Step>& from, std::deque<Step>& to, const Swap& swap)
 {
     if (from.empty())
         return false;
-    swap(from.back());
+    swap(from.back().lines);
+    std::swap(from.back().state, state_);
     to.push_back(std::move(from.back()));
     from.pop_back();
     return true;
 }
 
-}  // namespace
-
 void ConversionHistory::Converted(Lines before)
 {
     redo_.clear();
-    undo_.push_back(std::move(before));
+    undo_.push_back({std::move(before), state_});
+    state_ = ++lastState_;
     while (undo_.size() > kMaxSteps)
         undo_.pop_front();
 }
@@ -32,16 +29,17 @@ void ConversionHistory::Clear()
 {
     undo_.clear();
     redo_.clear();
+    state_ = ++lastState_;
 }
 
 bool ConversionHistory::Undo(const Swap& swap)
 {
-    return Step(undo_, redo_, swap);
+    return Move(undo_, redo_, swap);
 }
 
 bool ConversionHistory::Redo(const Swap& swap)
 {
-    return Step(redo_, undo_, swap);
+    return Move(redo_, undo_, swap);
 }
 
 }  // namespace cuemender

@@ -5,6 +5,7 @@
 // conversion left them once it has been undone. At most kMaxSteps conversions are kept.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -30,9 +31,22 @@ public:
     bool Undo(const Swap& swap);
     bool Redo(const Swap& swap);
 
+    // Which lines are in effect: each conversion gives its result a number of its own, and an
+    // undo or a redo comes back to the number the lines it brings back had. What follows the
+    // lines (the sync points set on them) keeps itself by it.
+    uint64_t State() const { return state_; }
+
 private:
-    std::deque<Lines> undo_;
-    std::deque<Lines> redo_;
+    struct Step {
+        Lines lines;
+        uint64_t state;  // the number of these lines
+    };
+    bool Move(std::deque<Step>& from, std::deque<Step>& to, const Swap& swap);
+
+    std::deque<Step> undo_;
+    std::deque<Step> redo_;
+    uint64_t state_ = 0;
+    uint64_t lastState_ = 0;  // the highest number given
 };
 
 }  // namespace cuemender

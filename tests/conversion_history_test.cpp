@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace cuemender {
@@ -83,6 +84,28 @@ TEST(ConversionHistory, ASwapThatThrowsLeavesTheStepInPlace)
     EXPECT_FALSE(d.history.CanRedo());
     EXPECT_TRUE(d.Undo());
     EXPECT_EQ(d.lines, Lines{"{0}{1}a"});
+}
+
+TEST(ConversionHistory, EachStateOfTheLinesKeepsItsNumber)
+{
+    Document d;
+    std::map<uint64_t, Lines> seen{{d.history.State(), d.lines}};
+    // Every step leads to lines seen under their number before, or to new lines under a new one.
+    const char* steps[] = {"convert", "convert", "undo", "undo", "redo", "convert", "undo", "redo", "undo", "undo"};
+    int converted = 0;
+    for (const std::string step : steps) {
+        if (step == "convert")
+            d.Convert(std::to_string(++converted));
+        else if (step == "undo")
+            d.Undo();
+        else
+            d.Redo();
+        const auto [at, isNew] = seen.try_emplace(d.history.State(), d.lines);
+        EXPECT_EQ(isNew, step == "convert") << step;
+        EXPECT_EQ(at->second, d.lines) << step;
+    }
+    d.history.Clear();
+    EXPECT_FALSE(seen.contains(d.history.State()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 namespace cuemender {
 
@@ -32,6 +33,8 @@ const QColor kLineEnd(220, 120, 120, 160);
 const QColor kLabel(200, 204, 210);
 const QColor kSpeech(80, 200, 100);
 const QColor kPoint(255, 145, 40);
+const QColor kMorePoint(235, 110, 200);
+constexpr int kMarkLabelWidth = 10;
 const QColor kCursor(255, 60, 60);
 const QColor kTick(210, 210, 210, 130);
 const QColor kNote(160, 164, 170);
@@ -147,6 +150,25 @@ void SoundStrip::SetPoints(std::optional<int32_t> firstFrame, std::optional<int3
     update();
 }
 
+void SoundStrip::SetMorePoints(std::vector<int32_t> frames)
+{
+    morePoints_ = std::move(frames);
+    update();
+}
+
+std::optional<int32_t> SoundStrip::MorePointAt(double x, double y) const
+{
+    if (y < 0 || y >= kLabelHeight)
+        return std::nullopt;
+    const FrameClock& clock = timeline_.Clock();
+    for (const int32_t frame : morePoints_) {
+        const int markX = Pixel(timeline_.XOf(clock.TimeOf(frame)));
+        if (x >= markX && x < markX + 2 + kMarkLabelWidth)
+            return frame;
+    }
+    return std::nullopt;
+}
+
 void SoundStrip::SetSpan(double seconds)
 {
     timeline_.SetSpan(seconds);
@@ -186,7 +208,10 @@ void SoundStrip::resizeEvent(QResizeEvent* event)
 
 void SoundStrip::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OnSeek)
+    const std::optional<int32_t> mark = MorePointAt(event->position().x(), event->position().y());
+    if (event->button() == Qt::LeftButton && mark && OnPointMark)
+        OnPointMark(*mark);
+    else if (event->button() == Qt::LeftButton && OnSeek)
         OnSeek(timeline_.FrameAtX(event->position().x()));
     event->accept();
 }
@@ -371,6 +396,16 @@ void SoundStrip::DrawMarks(QPainter& painter, int bottom)
         painter.fillRect(flag, kPoint);
         painter.setPen(kBackground);
         painter.drawText(flag, Qt::AlignCenter, names[i]);
+    }
+    // The added points: a mark of their own colour, "+" on the label a click goes to.
+    for (const int32_t frame : morePoints_) {
+        const int x = Pixel(timeline_.XOf(clock.TimeOf(frame)));
+        if (x < -20 || x > image_.width() + 20)
+            continue;
+        painter.fillRect(x, 0, 2, bottom, kMorePoint);
+        painter.fillRect(x + 2, 0, kMarkLabelWidth, kLabelHeight, kMorePoint);
+        painter.setPen(kBackground);
+        painter.drawText(QRect(x + 2, 0, kMarkLabelWidth, kLabelHeight), Qt::AlignCenter, QStringLiteral("+"));
     }
 }
 

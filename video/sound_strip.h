@@ -60,9 +60,16 @@ public:
     void SetPoints(std::optional<int32_t> firstFrame, std::optional<int32_t> lastFrame);
     std::optional<int32_t> FirstPointMark() const { return firstPoint_; }
     std::optional<int32_t> LastPointMark() const { return lastPoint_; }
+    // The points added beside the first and last, by their video frames.
+    void SetMorePoints(std::vector<int32_t> frames);
+    const std::vector<int32_t>& MorePointMarks() const { return morePoints_; }
+    // The added point whose mark's label is under `x` along the top (kLabelHeight high), if any.
+    std::optional<int32_t> MorePointAt(double x, double y) const;
 
     // Called with the frame under the pointer on a click.
     std::function<void(int32_t frame)> OnSeek;
+    // Called instead of OnSeek on a click on an added point's label, with the point's frame.
+    std::function<void(int32_t frame)> OnPointMark;
 
     void SetSpan(double seconds);  // the seconds shown across the strip
     double Span() const { return timeline_.Span(); }
@@ -104,6 +111,7 @@ private:
     int32_t currentLine_ = -1;
     std::optional<int32_t> firstPoint_;
     std::optional<int32_t> lastPoint_;
+    std::vector<int32_t> morePoints_;
     int wheelDelta_ = 0;
     QTimer poll_;
 

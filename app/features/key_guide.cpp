@@ -33,6 +33,10 @@ const char* const kSteps[] = {
     Translatable("KeyGuide",
                  "Last point: the same with a line near the end; Enter converts every line. Ctrl+G finds both "
                  "points from the video's sound instead."),
+    Translatable(
+        "KeyGuide",
+        "A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current "
+        "line (one on the last line before the cut, one on the first after it); Tools > Sync Points lists them."),
     Translatable("KeyGuide", "Save (Ctrl+S). Ctrl+Z undoes a conversion."),
 };
 const char* const kWorkflowTitle = Translatable("KeyGuide", "Workflow");

@@ -16,6 +16,7 @@ class QMenuBar;
 class QStatusBar;
 
 namespace toolkit {
+class Edit;
 struct OpenDialog;
 class SaveDialog;
 class SubtitleView;
@@ -43,6 +44,9 @@ public:
     // Stores both points as ENTER would store them, makes the first one active and shows it:
     // its line selected and the video on its frame.
     virtual void ProposePoints(int32_t firstLine, int32_t firstFrame, int32_t lastLine, int32_t lastFrame) = 0;
+    // Makes `line` the current line, as Up and Down do, and steps the video to `frame` (when it
+    // is open and `frame` is not below 0), as a click on the position bar does.
+    virtual void GoToLineAndFrame(int32_t line, int32_t frame) = 0;
 
 protected:
     ~WindowCommands() = default;
@@ -78,6 +82,11 @@ struct WindowParts {
     const int32_t& FirstPointFrame;
     const int32_t& LastPointLine;
     const int32_t& LastPointFrame;
+    // The active point's box is enabled, the other's not; its wanted frame field holds the frame
+    // ENTER would store.
+    QGroupBox* FirstPoint;
+    toolkit::Edit* FirstWantFrame;
+    toolkit::Edit* LastWantFrame;
 };
 
 }  // namespace cuemender

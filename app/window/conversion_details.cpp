@@ -1,17 +1,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window/conversion_details.h"
 
+#include "app/features/points_feature.h"
 #include "app/window/main.h"
 #include "common/error.h"
 #include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/conversion_summary.h"
+#include "resync/piecewise_conversion.h"
 
 namespace cuemender {
 
+namespace {
+
+// Every segment of a conversion through more than two points; empty when the points cannot be
+// followed (the conversion then says why).
+QString ManyPointsDetails(const TForm1& window, const std::vector<LinePoint>& all)
+{
+    std::vector<FramePoint> points;
+    std::optional<BrokenLine> broken;
+    try {
+        points = PointsOnLines(window.SubtitleDoc, all);
+        broken = FindBrokenLineThroughPoints(window.SubtitleDoc.Text().lines, points);
+    } catch (const Error&) {
+        return {};
+    }
+    const double rate = window.VideoChosen() ? window.VideoPlayer->FrameRate() : 0;
+    std::string text = std::to_string(points.size()) + " sync points, each segment through its own pair:\n" +
+                       DescribeSegmentsText(DescribeSegments(points), rate);
+    if (broken)
+        text += "Warning: " + DescribeBrokenLine(*broken) + "\n";
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
 QString ConversionDetails(const TForm1& window)
 {
+    if (const auto* added = window.Feature<PointsFeature>(); added != nullptr) {
+        const std::vector<LinePoint> all = added->PointsOfConversion();
+        if (all.size() > 2)
+            return ManyPointsDetails(window, all);
+    }
     ConversionPoints points;
     try {
         points = {window.FrameField(window.FirstSubFrame), window.FrameField(window.FirstWantFrame),

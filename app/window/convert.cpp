@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Re-timing the whole subtitle through the frame map of the two points.
+// Re-timing the whole subtitle through the frame map of the two points, or of each pair of
+// neighbouring points when more were added.
 #include "app/window/main.h"
 
+#include "app/features/points_feature.h"
 #include "common/error.h"
 #include "common/translate.h"
 #include "media/media_player.h"
+#include "resync/piecewise_conversion.h"
 #include "resync/point_conversion.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
@@ -68,6 +71,19 @@ void TForm1::ConvertSubtitle()
     const int32_t W2 = field(LastWantFrame, true);
     const int32_t S1 = field(FirstSubFrame, false);
     const int32_t S2 = field(LastSubFrame, false);
+    // With points added beside the first and the last, each stretch of lines goes through its own
+    // pair of points.
+    if (const auto* added = Feature<cuemender::PointsFeature>(); added != nullptr) {
+        const std::vector<cuemender::LinePoint> all = added->ConversionPoints({FirstPointLine, W1}, {CurrentLine, W2});
+        if (all.size() > 2) {
+            if (SubtitleDoc.Text().lines.empty())
+                return;
+            SubtitleDoc.ApplyConversion(QuotingTheSubtitle(*SubtitleEdit, [&] {
+                return cuemender::ConvertThroughManyPoints(SubtitleDoc, all, VideoPlayer->FrameRate());
+            }));
+            return;
+        }
+    }
     const cuemender::TwoPoints points{{FirstPointLine, CurrentLine}, S1, S2, W1, W2};
     cuemender::MapOfPoints(points,
                            cuemender::translate("Convert", "step the video to where the last point's line begins."));

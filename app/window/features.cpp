@@ -9,6 +9,7 @@
 #include "app/features/file_opening.h"
 #include "app/features/history_menu.h"
 #include "app/features/overlay_feature.h"
+#include "app/features/points_feature.h"
 #include "app/features/recent_files.h"
 #include "app/features/remembered_places.h"
 #include "app/features/save_defaults.h"
@@ -67,6 +68,9 @@ void TForm1::CreateFeatures()
         .FirstPointFrame = FirstPointFrame,
         .LastPointLine = LastPointLine,
         .LastPointFrame = LastPointFrame,
+        .FirstPoint = FirstPoint,
+        .FirstWantFrame = FirstWantFrame,
+        .LastWantFrame = LastWantFrame,
     };
     Add<VideoTimingFeature>(Features, parts);
     VideoSound& sound = Add<VideoSound>(Features, parts);
@@ -76,6 +80,10 @@ void TForm1::CreateFeatures()
     SoundStripFeature& strip = Add<SoundStripFeature>(Features, parts, sound);
     const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound);
     SuggestSyncPoints1 = suggest.Command();
+    const PointsFeature& points = Add<PointsFeature>(Features, parts, strip);
+    AddSyncPoint1 = points.AddCommand();
+    RemoveSyncPoint1 = points.RemoveCommand();
+    SyncPointList1 = points.ListCommand();
     const HistoryMenu& history = Add<HistoryMenu>(Features, parts);
     UndoConversion1 = history.UndoAction();
     RedoConversion1 = history.RedoAction();

@@ -104,6 +104,9 @@ public:
     QMenu* CharacterEncoding1 = nullptr;
     QActionGroup* EncodingChoices = nullptr;  // Auto-detect, then one item per known encoding
     QAction* SuggestSyncPoints1 = nullptr;
+    QAction* AddSyncPoint1 = nullptr;
+    QAction* RemoveSyncPoint1 = nullptr;
+    QAction* SyncPointList1 = nullptr;
 
     // Handlers.
     void OpenSubClick();
@@ -153,6 +156,7 @@ public:
     void ShowNewEncoding() override;
     // Both points at once, as a suggestion proposes them.
     void ProposePoints(int32_t firstLine, int32_t firstFrame, int32_t lastLine, int32_t lastFrame) override;
+    void GoToLineAndFrame(int32_t line, int32_t frame) override;
     void TogglePlayback();
 
     // Whether FormKeyDown acts on this key (such a key is consumed).

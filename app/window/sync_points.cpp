@@ -2,12 +2,14 @@
 // The two sync points: storing them, switching between them and the confirmed conversion.
 #include "app/window/main.h"
 
+#include "app/features/points_feature.h"
 #include "app/window/conversion_details.h"
 #include "common/error.h"
 #include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
+#include "resync/piecewise_conversion.h"
 #include "resync/point_conversion.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
@@ -106,10 +108,19 @@ void TForm1::ConfirmConversion()
     // A result with broken lines is asked about with No as the default; one past the range of
     // frame numbers is refused.
     std::optional<cuemender::BrokenLine> broken;
+    const auto* added = Feature<cuemender::PointsFeature>();
+    const std::vector<cuemender::LinePoint> all =
+        added != nullptr ? added->PointsOfConversion() : std::vector<cuemender::LinePoint>{};
     try {
-        const cuemender::FrameMap map = cuemender::MakeFrameMap(FrameField(FirstWantFrame), FrameField(LastWantFrame),
-                                                                FrameField(FirstSubFrame), FrameField(LastSubFrame));
-        broken = cuemender::FindBrokenLine(SubtitleDoc.Text().lines, map);
+        if (all.size() > 2) {
+            broken = cuemender::FindBrokenLineThroughPoints(SubtitleDoc.Text().lines,
+                                                            cuemender::PointsOnLines(SubtitleDoc, all));
+        } else {
+            const cuemender::FrameMap map =
+                cuemender::MakeFrameMap(FrameField(FirstWantFrame), FrameField(LastWantFrame),
+                                        FrameField(FirstSubFrame), FrameField(LastSubFrame));
+            broken = cuemender::FindBrokenLine(SubtitleDoc.Text().lines, map);
+        }
     } catch (const cuemender::Error&) {
         // Points that define no map: the conversion says why once asked.
     }
@@ -146,4 +157,12 @@ void TForm1::ProposePoints(int32_t firstLine, int32_t firstFrame, int32_t lastLi
     SubtitleEditSelectionChange();
     // The video loop follows the field to the frame.
     FirstWantFrame->SetText(QString::fromStdString(cuemender::FormatFrameNumber(FirstPointFrame)));
+}
+
+void TForm1::GoToLineAndFrame(int32_t line, int32_t frame)
+{
+    CurrentLine = line;
+    SelectSubtitleLine(CurrentLine);
+    if (frame >= 0 && VideoChosen() && VideoTrackBar->isEnabled())
+        VideoTrackBar->SetPosition(frame);
 }

@@ -158,6 +158,18 @@ TEST_F(CommandLineTest, ToNamesTheFormatOfTheOutput)
     }
 }
 
+TEST_F(CommandLineTest, PointsGivenTwoTimesOrMoreComeBackInTheirOrder)
+{
+    const CommandLine line = Parse(
+        {"--point", "12:1734", "/m/a.sub", "--point=410:60210", "--point", "3:-5", "/m/a.mkv", "--output", "/o/b.sub"});
+    ASSERT_FALSE(line.exitCode.has_value()) << line.message.toStdString();
+    EXPECT_EQ(line.mode, RunMode::Convert);
+    EXPECT_EQ(line.files, (QStringList{"/m/a.sub", "/m/a.mkv"}));
+    EXPECT_EQ(line.points, (std::vector<SyncPointArgument>{{12, 1734}, {410, 60210}, {3, -5}}));
+    EXPECT_FALSE(line.first.has_value());
+    EXPECT_EQ(line.output, "/o/b.sub");
+}
+
 TEST_F(CommandLineTest, HeadlessCommandsWithoutWhatTheyNeedAreUsageErrors)
 {
     const QStringList cases[] = {
@@ -180,6 +192,13 @@ TEST_F(CommandLineTest, HeadlessCommandsWithoutWhatTheyNeedAreUsageErrors)
         {"--suggest", "a.sub", "a.mkv", "--to", "microdvd"},
         {"--first", "1:1", "--last", "2:2", "a.sub", "--output", "b.sub", "--to", "srt"},
         {"--first", "1:1", "--last", "2:2", "a.sub", "--output", "b.sub", "--to"},
+        {"--point", "1:1", "a.sub", "--output", "b.sub"},
+        {"--point", "1:1", "--point", "2:2", "a.sub"},
+        {"--point", "1:1", "--point", "0:2", "a.sub", "--output", "b.sub"},
+        {"--point", "1:1", "--point", "2:2", "--output", "b.sub"},
+        {"--point", "1:1", "--point", "2:2", "--first", "1:1", "--last", "2:2", "a.sub", "--output", "b.sub"},
+        {"--point", "1:1", "--point", "2:2", "--last", "2:2", "a.sub", "--output", "b.sub"},
+        {"--suggest", "a.sub", "a.mkv", "--point", "1:1", "--point", "2:2"},
     };
     for (const QStringList& arguments : cases) {
         const CommandLine line = Parse(arguments);

@@ -168,6 +168,64 @@ TEST_F(HeadlessSync, GivenPointsWriteWhatTheWindowWrites)
     }
 }
 
+TEST_F(HeadlessSync, ManyPointsWriteWhatTheWindowWrites)
+{
+    // 100 frames cut out between lines 15 and 16 (counted from 1), 50 frames late before it.
+    const std::string text = Lines(30, 5);
+    struct Case {
+        std::vector<std::pair<int, int>> points;         // line from 1, frame
+        std::vector<std::pair<int, std::string>> lines;  // some lines as written, counted from 0
+        std::string err;
+    };
+    const Case cases[] = {
+        {{{3, 160}, {15, 220}, {16, 325}, {28, 385}},
+         {{0, "{150}{190}Line 0|second row"},
+          {14, "{220}{260}Line 14|second row"},
+          {15, "{325}{365}Line 15|second row"},
+          {29, "{395}{435}Line 29|second row"}},
+         "Note: the lines from line 15 to line 16 go at speed x21.00000, unlike the others: a bad point, or a cut "
+         "between them.\n"},
+        {{{3, 160}, {15, 220}, {28, 287}}, {{2, "{160}{200}Line 2|second row"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points.size());
+        form.reset();
+        form = std::make_unique<TForm1>();
+        const std::string original = WriteFile("in.sub", text);
+        const std::string fromWindow = (dir / "window.sub").string();
+        const std::string fromProgram = (dir / "program.sub").string();
+        // The window: Enter on the first, Ctrl+P on those between, Enter on the last.
+        OpenSubtitle(original);
+        Point(c.points.front().first - 1, c.points.front().second, form->FirstWantFrame);
+        Key(Qt::Key_Return);
+        for (size_t i = 1; i + 1 < c.points.size(); ++i) {
+            Point(c.points[i].first - 1, c.points[i].second, form->LastWantFrame);
+            QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+        }
+        Point(c.points.back().first - 1, c.points.back().second, form->LastWantFrame);
+        confirmAnswers.push_back(toolkit::Answer::Yes);
+        Key(Qt::Key_Return);
+        saveAnswers.push_back(QString::fromStdString(fromWindow));
+        form->Saveas1->trigger();
+        ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+
+        std::vector<std::string> arguments;
+        for (const auto& [line, frame] : c.points)
+            arguments.insert(arguments.end(), {"--point", std::to_string(line) + ":" + std::to_string(frame)});
+        arguments.insert(arguments.end(), {original, "--output", fromProgram});
+        const Outcome run = Program(arguments);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+        const std::string written = ReadFile(fromProgram);
+        EXPECT_EQ(written, ReadFile(fromWindow));
+        EXPECT_EQ(ReadFile(original), text);
+        const std::vector<std::string> lines = SplitKeepingLineEnds(written);
+        for (const auto& [index, line] : c.lines)
+            EXPECT_EQ(lines.at(static_cast<size_t>(index)), line + "\r\n");
+    }
+}
+
 TEST_F(HeadlessSync, SaveAsAndTheCommandLineWriteTheFormatOfOneRule)
 {
     const std::string files[] = {
@@ -351,6 +409,20 @@ TEST_F(HeadlessSync, ExitCodesOfUsageAndFileErrors)
          {"--first", "1:5", "--last", "6:20", sub, "--output", out},
          2,
          "Line 6 is not in " + sub + ": it has 5 lines."},
+        {"--point once", {"--point", "1:5", sub, "--output", out}, 2, "Cuemender: --point is given two times or more"},
+        {"--point and --first",
+         {"--point", "1:5", "--point", "2:9", "--first", "1:5", "--last", "2:20", sub, "--output", out},
+         2,
+         "Cuemender: --point and --first/--last are two ways to give the points"},
+        {"--point and --suggest",
+         {"--suggest", "--point", "1:5", "--point", "2:9", sub, video},
+         2,
+         "Cuemender: --suggest finds the points itself: leave out --point."},
+        {"--point without --output", {"--point", "1:5", "--point", "2:9", sub}, 2, "Cuemender: --point needs --output"},
+        {"a --point the file lacks",
+         {"--point", "1:5", "--point", "3:9", "--point", "9:20", sub, "--output", out},
+         2,
+         "Line 9 is not in " + sub + ": it has 5 lines."},
         {"a missing subtitle",
          {"--first", "1:5", "--last", "2:20", missing, "--output", out},
          3,
@@ -411,6 +483,19 @@ TEST_F(HeadlessSync, PointsThatWouldBreakTheFileAreRefusedAndNothingIsWritten)
          {"--first", "3:10", "--last", "3:50", sub},
          2,
          "Both points are on line 3: choose two different lines."},
+        {"--point frames that do not increase",
+         {"--point", "2:300", "--point", "8:350", "--point", "14:100", sub},
+         2,
+         "The points are not in order.\nThe point on line 14 is at video frame 100, before the point on line 8 "
+         "(frame 350)"},
+        {"--point lines below frame 0",
+         {"--point", "2:-100", "--point", "14:400", "--point", "20:500", sub},
+         2,
+         "Nothing was written.\nLine 1 would get negative frames"},
+        {"--point on the frame-rate line",
+         {"--point", "1:10", "--point", "5:100", "--point", "8:200", rated},
+         2,
+         "Nothing was converted.\nLine 1 is the frame-rate line ({1}{1}23.976), not a subtitle"},
         {"a file that is no subtitle",
          {"--first", "1:10", "--last", "2:50", archive},
          3,
@@ -441,6 +526,8 @@ TEST_F(HeadlessSync, HelpVersionAndUnknownOptionsNeedNoDisplay)
     EXPECT_NE(help.out.find("cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE"),
               std::string::npos);
     EXPECT_NE(help.out.find("for s in subs/*.sub"), std::string::npos);
+    EXPECT_NE(help.out.find("cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output"),
+              std::string::npos);
     EXPECT_EQ(Program({"--version"}).code, 0);
     const Outcome unknown = Program({"--bogus"});
     EXPECT_EQ(unknown.code, 2);
