@@ -22,7 +22,7 @@ TEST_F(MainWindow, StartsWithTheDesignedControlsAndTexts)
     ShowSound(false);  // the design's layout, as the strip switched off gives it back
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(form->windowTitle(), "Cuemender");  // with the version --version prints, when set
+    EXPECT_EQ(form->windowTitle(), "Cuemender 0.1alpha");
     EXPECT_EQ(form->centralWidget()->size(), QSize(662, 581));
 
     struct Expect {

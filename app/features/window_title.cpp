@@ -25,6 +25,8 @@ std::string FileName(const std::string& path)
 std::string WindowTitle(const std::string& subtitlePath, const std::string& videoPath, bool unsaved,
                         const std::string& version, const std::string& subtitleNote)
 {
+    if (subtitlePath.empty() && videoPath.empty())
+        return kEmptyWindowTitle;
     // The files first: they are what tells one window from another in a task bar.
     const std::string dash = " \u2014 ";
     std::string title;

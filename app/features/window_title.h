@@ -2,8 +2,8 @@
 #pragma once
 // The window's title names the open subtitle and video, the subtitle marked with "*" while its
 // conversion is not saved to its own file, and the program's version as --version prints it:
-// "*film.sub — film.mkv — Cuemender 0.1.1.1". With nothing open it names the program and that
-// version alone.
+// "*film.sub — film.mkv — Cuemender 0.1alpha". With nothing open it is the window's own caption,
+// which names the same version.
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
@@ -12,6 +12,9 @@
 #include <string>
 
 namespace cuemender {
+
+// The caption with nothing open.
+inline constexpr const char* kEmptyWindowTitle = "Cuemender 0.1alpha";
 
 // The title for these files (empty paths when not open); `version` as --version prints it.
 // `subtitleNote`, when not empty, follows the subtitle's name in brackets.

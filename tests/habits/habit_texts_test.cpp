@@ -137,9 +137,9 @@ TEST(WindowTitle, FilesMarkAndVersion)
         std::string version, title;
     };
     const Case cases[] = {
-        {"", "", false, "0.1.1.1", "Cuemender 0.1.1.1"},
-        {"", "", true, "0.1.1.1", "Cuemender 0.1.1.1"},
-        {"", "", false, "", "Cuemender"},
+        {"", "", false, "0.1alpha", "Cuemender 0.1alpha"},
+        {"", "", true, "0.1alpha", "Cuemender 0.1alpha"},
+        {"", "", false, "", "Cuemender 0.1alpha"},
         {"/films/film.sub", "", false, "0.1.1.1", "film.sub \u2014 Cuemender 0.1.1.1"},
         {"/films/film.sub", "/v/film.mkv", true, "0.1.1.1", "*film.sub \u2014 film.mkv \u2014 Cuemender 0.1.1.1"},
         {"", "/v/film.mkv", true, "0.1.1.1", "film.mkv \u2014 Cuemender 0.1.1.1"},

@@ -6,6 +6,7 @@
 
 #include "app/features/empty_hint.h"
 #include "app/features/standard_shortcuts.h"
+#include "app/features/window_title.h"
 #include "tests/media/video_fixtures.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
@@ -196,7 +197,8 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
 {
     QCoreApplication::setApplicationVersion(Version());
     form = std::make_unique<TForm1>();
-    EXPECT_EQ(form->windowTitle(), "Cuemender " + Version());  // as --version names it
+    EXPECT_EQ(form->windowTitle(), cuemender::kEmptyWindowTitle);
+    EXPECT_EQ(form->windowTitle(), "Cuemender " + Version());  // the version --version names
     const std::string path = WriteFile("film.sub", Lines(5));
     OpenSubtitle(path);
     const QString dash = QStringLiteral(" \u2014 ");
