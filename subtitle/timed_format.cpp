@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "subtitle/microdvd.h"
+#include "subtitle/mpl2.h"
 #include "subtitle/subrip.h"
 
 #include <algorithm>
@@ -13,11 +14,10 @@ namespace cuemender {
 
 namespace {
 
-// The order their content is looked at: a format whose files could begin as another's does is
-// looked at after it.
-const std::array<const TimedFormat*, 1>& Registry()
+// The order their content is looked at: those with a header that says what they are first.
+const std::array<const TimedFormat*, 2>& Registry()
 {
-    static const std::array<const TimedFormat*, 1> formats{&SubRipFormat()};
+    static const std::array<const TimedFormat*, 2> formats{&SubRipFormat(), &Mpl2Format()};
     return formats;
 }
 
