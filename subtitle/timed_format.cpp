@@ -5,6 +5,7 @@
 #include "subtitle/microdvd.h"
 #include "subtitle/mpl2.h"
 #include "subtitle/subrip.h"
+#include "subtitle/tmplayer.h"
 
 #include <algorithm>
 #include <array>
@@ -15,9 +16,9 @@ namespace cuemender {
 namespace {
 
 // The order their content is looked at: those with a header that says what they are first.
-const std::array<const TimedFormat*, 2>& Registry()
+const std::array<const TimedFormat*, 3>& Registry()
 {
-    static const std::array<const TimedFormat*, 2> formats{&SubRipFormat(), &Mpl2Format()};
+    static const std::array<const TimedFormat*, 3> formats{&SubRipFormat(), &Mpl2Format(), &TmPlayerFormat()};
     return formats;
 }
 
