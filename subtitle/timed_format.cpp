@@ -6,6 +6,7 @@
 #include "subtitle/mpl2.h"
 #include "subtitle/subrip.h"
 #include "subtitle/tmplayer.h"
+#include "subtitle/webvtt.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +17,10 @@ namespace cuemender {
 namespace {
 
 // The order their content is looked at: those with a header that says what they are first.
-const std::array<const TimedFormat*, 3>& Registry()
+const std::array<const TimedFormat*, 4>& Registry()
 {
-    static const std::array<const TimedFormat*, 3> formats{&SubRipFormat(), &Mpl2Format(), &TmPlayerFormat()};
+    static const std::array<const TimedFormat*, 4> formats{&WebVttFormat(), &SubRipFormat(), &Mpl2Format(),
+                                                           &TmPlayerFormat()};
     return formats;
 }
 
