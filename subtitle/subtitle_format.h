@@ -10,7 +10,7 @@
 
 namespace cuemender {
 
-enum class SubtitleFormat { MicroDvd, SubRip, Mpl2, TmPlayer, WebVtt };
+enum class SubtitleFormat { MicroDvd, SubRip, Mpl2, TmPlayer, WebVtt, Ass, Ssa };
 
 // "MicroDVD", "SubRip", "MPL2"...
 const char* FormatName(SubtitleFormat format);

@@ -2,6 +2,7 @@
 #include "subtitle/timed_format.h"
 
 #include "common/error.h"
+#include "subtitle/ass.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/mpl2.h"
 #include "subtitle/subrip.h"
@@ -17,10 +18,10 @@ namespace cuemender {
 namespace {
 
 // The order their content is looked at: those with a header that says what they are first.
-const std::array<const TimedFormat*, 4>& Registry()
+const std::array<const TimedFormat*, 6>& Registry()
 {
-    static const std::array<const TimedFormat*, 4> formats{&WebVttFormat(), &SubRipFormat(), &Mpl2Format(),
-                                                           &TmPlayerFormat()};
+    static const std::array<const TimedFormat*, 6> formats{&WebVttFormat(), &AssFormat(),  &SsaFormat(),
+                                                           &SubRipFormat(), &Mpl2Format(), &TmPlayerFormat()};
     return formats;
 }
 
