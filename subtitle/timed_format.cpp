@@ -40,6 +40,22 @@ std::span<const TimedFormat* const> TimedFormats()
     return Registry();
 }
 
+std::vector<std::string> SubtitlePatterns()
+{
+    std::vector<std::string> patterns{"*.sub"};
+    for (const TimedFormat* format : Registry()) {
+        const std::string_view list = format->Patterns();
+        for (size_t from = 0; from <= list.size();) {
+            const size_t semicolon = std::min(list.find(';', from), list.size());
+            const std::string pattern(list.substr(from, semicolon - from));
+            if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+                patterns.push_back(pattern);
+            from = semicolon + 1;
+        }
+    }
+    return patterns;
+}
+
 int64_t RoundToUnit(long double milliseconds, int64_t unit)
 {
     const long double nudged = milliseconds + (milliseconds < 0 ? -1e-6L : 1e-6L);

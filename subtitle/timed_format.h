@@ -76,6 +76,8 @@ public:
 const TimedFormat* TimedFormatOf(SubtitleFormat format);
 // Every timed format, in the order their content is looked at.
 std::span<const TimedFormat* const> TimedFormats();
+// Every file pattern of the formats read, MicroDVD's "*.sub" first, each once.
+std::vector<std::string> SubtitlePatterns();
 
 // Milliseconds rounded to whole units, halves away from zero (a millionth of a millisecond short
 // of a half still counting as one: below what the arithmetic can tell apart).
