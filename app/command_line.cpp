@@ -10,19 +10,23 @@ namespace {
 
 const char* const kDescription =
     "Re-times a MicroDVD subtitle file to a video from two sync points.\n"
+    "Reads MicroDVD (.sub), SubRip (.srt), MPL2 and TMPlayer (.txt, .sub), WebVTT (.vtt),\n"
+    "ASS (.ass) and SSA (.ssa) subtitles, whatever their name: the content decides.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
     "\n"
     "Without a window (no display needed):\n"
     "  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]\n"
     "    finds the two sync points in the video's sound and prints them as\n"
-    "    'first: line N at frame F' and 'last: line N at frame F' (lines counted from 1);\n"
+    "    'first: line N at frame F' and 'last: line N at frame F' (lines counted from 1,\n"
+    "    a cue or Dialogue line counting as one);\n"
     "    with --output, converts as ENTER, ENTER and Yes would and writes FILE.\n"
     "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]\n"
     "    converts with the points given; the video gives the frame rate for a\n"
     "    frame-rate line ({1}{1}23.976) and may be left out.\n"
-    "  FILE is written in the subtitle's own format, or as SubRip when its name ends\n"
-    "  in .srt; --to microdvd or --to subrip says which.\n"
+    "  FILE is written in the subtitle's own format, or in the one its name's ending\n"
+    "  asks for (.srt, .vtt, .ass, .ssa); --to microdvd, subrip, mpl2, tmplayer,\n"
+    "  webvtt, ass or ssa says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
     "  3 a file cannot be opened, read, converted or written.\n"
     "  Example: for s in subs/*.sub; do cuemender --suggest \"$s\" \"films/$(basename \"$s\" .sub).mkv\" \\\n"
@@ -71,8 +75,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
                                     QStringLiteral("Write the converted subtitle to FILE (--suggest, --first)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption to(QStringLiteral("to"),
-                                QStringLiteral("Write FILE as microdvd or subrip (default: the subtitle's own "
-                                               "format, SubRip for a name ending in .srt)."),
+                                QStringLiteral("Write FILE as microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa "
+                                               "(default: the subtitle's own format, or the one a name ending in "
+                                               ".srt, .vtt, .ass or .ssa asks for)."),
                                 QStringLiteral("FORMAT"));
     parser.addOptions({suggest, first, last, output, to});
     for (const char* name : kToolkitValueOptions) {
@@ -85,7 +90,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("subtitle"), QStringLiteral("MicroDVD subtitle file to open."),
+    parser.addPositionalArgument(QStringLiteral("subtitle"),
+                                 QStringLiteral("Subtitle file to open (MicroDVD, SubRip, MPL2, TMPlayer, WebVTT, "
+                                                "ASS or SSA)."),
                                  QStringLiteral("[subtitle]"));
     parser.addPositionalArgument(QStringLiteral("video"), QStringLiteral("Video file to open."),
                                  QStringLiteral("[video]"));
@@ -148,8 +155,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             return usageError(QStringLiteral("--to goes with --output."));
         result.to = cuemender::FormatNamed(parser.value(to).toStdString());
         if (!result.to)
-            return usageError(QStringLiteral("--to takes microdvd or subrip: '") + parser.value(to) +
-                              QLatin1Char('\''));
+            return usageError(QStringLiteral("--to takes microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa: '") +
+                              parser.value(to) + QLatin1Char('\''));
     }
     return result;
 }
