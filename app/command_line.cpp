@@ -16,6 +16,8 @@ struct CommandLineText {
 const char* const kDescription = QT_TRANSLATE_NOOP(
     "CommandLineText",
     "Re-times a MicroDVD subtitle file to a video from two sync points or more.\n"
+    "Reads MicroDVD (.sub), SubRip (.srt), MPL2 and TMPlayer (.txt, .sub), WebVTT (.vtt),\n"
+    "ASS (.ass) and SSA (.ssa) subtitles, whatever their name: the content decides.\n"
     "Files are opened as by File > Open Subtitle and File > Open Video, in any order;\n"
     "a file is taken for a video when it looks like one, else for a subtitle.\n"
     "One subtitle and one video are opened; any more files are named in a message.\n"
@@ -23,7 +25,8 @@ const char* const kDescription = QT_TRANSLATE_NOOP(
     "Without a window (no display needed):\n"
     "  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]\n"
     "    finds the two sync points in the video's sound and prints them as\n"
-    "    'first: line N at frame F' and 'last: line N at frame F' (lines counted from 1);\n"
+    "    'first: line N at frame F' and 'last: line N at frame F' (lines counted from 1,\n"
+    "    a cue or Dialogue line counting as one);\n"
     "    with --output, converts as ENTER, ENTER and Yes would and writes FILE.\n"
     "  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]\n"
     "    converts with the points given; the video gives the frame rate for a\n"
@@ -34,8 +37,10 @@ const char* const kDescription = QT_TRANSLATE_NOOP(
     "    points, the lines before the first and after the last through the nearest pair.\n"
     "    The frames must increase with the lines; a later --point on a line replaces an\n"
     "    earlier one. A stretch whose speed differs from the others is noted.\n"
-    "  FILE is written in the subtitle's own format, or as SubRip when its name ends\n"
-    "  in .srt; --to microdvd or --to subrip says which.\n"
+    "    " FILE is written in the subtitle 's own format, or in the one its name' s ending\n
+    "
+    "  asks for (.srt, .vtt, .ass, .ssa); --to microdvd, subrip, mpl2, tmplayer,\n"
+    "  webvtt, ass or ssa says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
     "  3 a file cannot be opened, read, converted or written.\n"
     "  Example: for s in subs/*.sub; do cuemender --suggest \"$s\" \"films/$(basename \"$s\" .sub).mkv\" \\\n"
@@ -91,10 +96,12 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("output"),
         CommandLineText::tr("Write the converted subtitle to FILE (--suggest, --first, --point)."),
         QStringLiteral("FILE"));
-    const QCommandLineOption to(QStringLiteral("to"),
-                                CommandLineText::tr("Write FILE as microdvd or subrip (default: the subtitle's own "
-                                                    "format, SubRip for a name ending in .srt)."),
-                                QStringLiteral("FORMAT"));
+    const QCommandLineOption to(
+        QStringLiteral("to"),
+        CommandLineText::tr("Write FILE as microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa "
+                            "(default: the subtitle's own format, or the one a name ending in "
+                            ".srt, .vtt, .ass or .ssa asks for)."),
+        QStringLiteral("FORMAT"));
     const QCommandLineOption point(
         QStringLiteral("point"),
         CommandLineText::tr("A sync point: subtitle line (from 1) and video frame; given two or more times."),
@@ -110,7 +117,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
-    parser.addPositionalArgument(QStringLiteral("subtitle"), CommandLineText::tr("MicroDVD subtitle file to open."),
+    parser.addPositionalArgument(QStringLiteral("subtitle"),
+                                 CommandLineText::tr("Subtitle file to open (MicroDVD, SubRip, MPL2, TMPlayer, WebVTT, "
+                                                     "ASS or SSA)."),
                                  QStringLiteral("[subtitle]"));
     parser.addPositionalArgument(QStringLiteral("video"), CommandLineText::tr("Video file to open."),
                                  QStringLiteral("[video]"));
@@ -197,7 +206,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
             return usageError(CommandLineText::tr("--to goes with --output."));
         result.to = cuemender::FormatNamed(parser.value(to).toStdString());
         if (!result.to)
-            return usageError(CommandLineText::tr("--to takes microdvd or subrip: '%1'").arg(parser.value(to)));
+            return usageError(
+                CommandLineText::tr("--to takes microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa: '%1'")
+                    .arg(parser.value(to)));
     }
     return result;
 }

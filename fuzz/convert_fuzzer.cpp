@@ -151,8 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.remove_prefix(std::min(lf + 1, input.size()));
     }
     const std::string original(input);
-    // The window's re-timing of MicroDVD lines only; SubRip files have a target of their own.
-    if (DetectSubtitleFormat(original) == SubtitleFormat::SubRip)
+    // The window's re-timing of MicroDVD lines only; files of times have targets of their own.
+    if (DetectSubtitleFormat(original) != SubtitleFormat::MicroDvd)
         return 0;
     std::ofstream(s.file, std::ios::binary).write(original.data(), static_cast<std::streamsize>(original.size()));
 

@@ -3,7 +3,7 @@
 
 #include "common/error.h"
 #include "resync/conversion_check.h"
-#include "resync/subrip_retiming.h"
+#include "resync/timed_retiming.h"
 #include "resync/time_map.h"
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
@@ -58,18 +58,30 @@ long double SubRipPointPosition(std::span<const SubRipCue> cues, const FrameTimi
     return timing.Position(static_cast<double>(start) / 1000.0);
 }
 
+long double TimedPointPosition(std::span<const TimedCue> cues, const FrameTiming& timing, int32_t line,
+                               int32_t subFrame)
+{
+    if (line < 0 || static_cast<size_t>(line) >= cues.size())
+        return subFrame;
+    const int64_t start = cues[static_cast<size_t>(line)].start.ms;
+    if (timing.FrameAt(start) != subFrame)
+        return subFrame;
+    return timing.Position(static_cast<double>(start) / 1000.0);
+}
+
 std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2, int32_t S1,
                                                 int32_t S2, double videoRate, PointLines lines)
 {
     // Points that define no map are reported as for any subtitle.
     const FrameMap frames = MakeFrameMap(W1, W2, S1, S2);
-    if (document.Format() != SubtitleFormat::SubRip)
+    const TimedFormat* timed = document.Timed();
+    if (timed == nullptr)
         return ConvertMicroDvdLines(document.Content(), frames, videoRate);
     const FrameTiming& timing = document.Timing();
-    const std::vector<SubRipCue> cues = ReadSubRipCues(document.Content());
-    const RealFrameMap map = MakeRealPointMap(W1, W2, SubRipPointPosition(cues, timing, lines.first, S1),
-                                              SubRipPointPosition(cues, timing, lines.last, S2));
-    return RetimeSubRipLines(document.Content(), map, timing);
+    const std::vector<TimedCue> cues = timed->Read(document.Content(), false);
+    const RealFrameMap map = MakeRealPointMap(W1, W2, TimedPointPosition(cues, timing, lines.first, S1),
+                                              TimedPointPosition(cues, timing, lines.last, S2));
+    return RetimeTimedLines(*timed, document.Content(), map, timing);
 }
 
 }  // namespace cuemender

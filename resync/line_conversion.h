@@ -7,6 +7,7 @@
 #include "subtitle/frame_timing.h"
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_document.h"
+#include "subtitle/timed_format.h"
 
 #include <functional>
 #include <span>
@@ -42,10 +43,14 @@ struct PointLines {
 long double SubRipPointPosition(std::span<const SubRipCue> cues, const FrameTiming& timing, int32_t line,
                                 int32_t subFrame);
 
+// The same for a cue of any timed format.
+long double TimedPointPosition(std::span<const TimedCue> cues, const FrameTiming& timing, int32_t line,
+                               int32_t subFrame);
+
 // The document's content (SubtitleDocument::Content()) after the conversion through the two
-// points, for ApplyConversion: a MicroDVD file's lines by ConvertMicroDvdLines; a SubRip file's by
-// RetimeSubRipLines at the document's frame timing, through the straight line on which each
-// point's cue starts exactly at its video frame's start (SubRipPointPosition). W1, W2: the video
+// points, for ApplyConversion: a MicroDVD file's lines by ConvertMicroDvdLines; a timed format's
+// by RetimeTimedLines at the document's frame timing, through the straight line on which each
+// point's cue starts exactly at its video frame's start (TimedPointPosition). W1, W2: the video
 // frames of the first and last point; S1, S2: their subtitle frames. Throws as MakeFrameMap and
 // the format's conversion, before anything is done.
 std::vector<std::string> ConvertDocumentContent(const SubtitleDocument& document, int32_t W1, int32_t W2, int32_t S1,

@@ -4,10 +4,9 @@
 #include "common/error.h"
 #include "resync/line_conversion.h"
 #include "resync/point_conversion.h"
-#include "resync/subrip_retiming.h"
+#include "resync/timed_retiming.h"
 #include "resync/time_map.h"
 #include "subtitle/microdvd.h"
-#include "subtitle/subrip.h"
 #include "subtitle/subtitle_document.h"
 
 #include <algorithm>
@@ -189,24 +188,25 @@ std::vector<std::string> ConvertThroughManyPoints(const SubtitleDocument& docume
 {
     const std::vector<FramePoint> framed = PointsOnLines(document, points);
     const auto segmentOf = [&framed](int32_t line) { return SegmentOfLine(framed, line); };
-    if (document.Format() != SubtitleFormat::SubRip) {
+    const TimedFormat* format = document.Timed();
+    if (format == nullptr) {
         const std::vector<FrameMap> maps = SegmentMaps(framed);
         return ConvertMicroDvdLinesEach(
             document.Content(), [&](int32_t line) -> const FrameMap& { return maps[segmentOf(line)]; }, videoRate);
     }
-    // A SubRip file's cues are its lines: each goes through the exact map of its segment.
+    // A timed file's cues are its lines: each goes through the exact map of its segment.
     const FrameTiming& timing = document.Timing();
-    const std::vector<SubRipCue> cues = ReadSubRipCues(document.Content());
+    const std::vector<TimedCue> cues = format->Read(document.Content(), false);
     std::vector<RealFrameMap> maps;
     for (size_t i = 1; i < framed.size(); ++i) {
         const FramePoint& a = framed[i - 1];
         const FramePoint& b = framed[i];
         maps.push_back(MakeRealPointMap(a.videoFrame, b.videoFrame,
-                                        SubRipPointPosition(cues, timing, a.line, a.subFrame),
-                                        SubRipPointPosition(cues, timing, b.line, b.subFrame)));
+                                        TimedPointPosition(cues, timing, a.line, a.subFrame),
+                                        TimedPointPosition(cues, timing, b.line, b.subFrame)));
     }
-    return RetimeSubRipLinesEach(
-        document.Content(),
+    return RetimeTimedLinesEach(
+        *format, document.Content(),
         [&](size_t cue) -> const RealFrameMap& { return maps[segmentOf(static_cast<int32_t>(cue))]; }, timing);
 }
 

@@ -5,8 +5,8 @@
 // line order, cut the lines into segments: the lines between two neighbouring points go
 // through the map of those two points; the lines before the first point through the first
 // segment's map, those after the last point through the last one's. Each segment's map is the map
-// of two points: MicroDVD frames through the frame map (FrameMap), SubRip times through exact
-// times (RealFrameMap), so that two points re-time every line exactly as the two-point conversion.
+// of two points: MicroDVD frames through the frame map (FrameMap), times (SubRip and the other timed formats) through
+// exact times (RealFrameMap), so that two points re-time every line exactly as the two-point conversion.
 
 #include "resync/conversion_check.h"
 #include "resync/frame_map.h"
@@ -77,7 +77,7 @@ std::string DescribeSegmentsText(std::span<const PointSegment> segments, double 
 
 // The document's content (SubtitleDocument::Content()) after the conversion through the points,
 // for ApplyConversion: a MicroDVD file's lines through their segments' frame maps (the frame-rate
-// line takes `videoRate` when above 0), a SubRip file's times through their segments' exact maps
+// line takes `videoRate` when above 0), a timed file's times through their segments' exact maps
 // (each point's cue starting exactly at its video frame's start). Throws Error with the user's
 // message (as PointsOnLines, and as ConvertDocumentContent for lines that cannot be read or would
 // wrap round), before anything is changed.

@@ -11,7 +11,6 @@
 #include "subtitle/frame_timing.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,10 +26,5 @@ int64_t RetimeMilliseconds(int64_t milliseconds, const RealFrameMap& map, const 
 // order, overlapping or not.
 std::vector<std::string> RetimeSubRipLines(std::span<const std::string> lines, const RealFrameMap& map,
                                            const FrameTiming& timing);
-
-// As RetimeSubRipLines, each cue (its index among the cues) through the map `mapOf` gives for it.
-std::vector<std::string> RetimeSubRipLinesEach(std::span<const std::string> lines,
-                                               const std::function<const RealFrameMap&(size_t cue)>& mapOf,
-                                               const FrameTiming& timing);
 
 }  // namespace cuemender

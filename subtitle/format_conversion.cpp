@@ -6,6 +6,7 @@
 #include "subtitle/frame_rate_line.h"
 #include "subtitle/microdvd.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -13,13 +14,26 @@ namespace cuemender {
 
 namespace {
 
-int64_t CueTime(const FrameTiming& timing, int32_t frame, size_t cue)
+// "SubRip can hold (00:00:00,000 to 99:59:59,999)"
+std::string HoldText(const TimedFormat& format)
 {
-    const int64_t ms = timing.Milliseconds(frame);
-    if (ms < 0 || ms > kMaxSubRipMilliseconds)
-        throw Error("Cue " + std::to_string(cue) + ": frame " + FormatFrameNumber(frame) +
-                    " lies outside the times SubRip can hold (00:00:00,000 to 99:59:59,999)");
+    const TimeField like;
+    return std::string(format.Name()) + " can hold (" + format.FormatTime(0, like) + " to " +
+           format.FormatTime(format.MaxMilliseconds(like), like) + ")";
+}
+
+int64_t CueTime(const TimedFormat& format, const FrameTiming& timing, int32_t frame, size_t cue)
+{
+    const int64_t ms = RoundToUnit(static_cast<long double>(timing.Milliseconds(frame)), format.Unit(TimeField{}));
+    if (ms < 0 || ms > format.MaxMilliseconds(TimeField{}))
+        throw Error("Cue " + std::to_string(cue) + ": frame " + FormatFrameNumber(frame) + " lies outside the times " +
+                    HoldText(format));
     return ms;
+}
+
+bool StartsWithMark(std::span<const std::string> lines)
+{
+    return !lines.empty() && lines.front().starts_with(kUtf8Bom);
 }
 
 // A rate as people write it: "25", "23.976".
@@ -55,15 +69,36 @@ std::vector<std::string> SubRipViewLines(std::span<const SubRipCue> cues, const 
 
 SubtitleText SubRipToMicroDvd(std::span<const std::string> lines, const FrameTiming& timing)
 {
+    return TimedToMicroDvd(SubRipFormat(), lines, timing);
+}
+
+SubtitleText TimedToMicroDvd(const TimedFormat& format, std::span<const std::string> lines, const FrameTiming& timing)
+{
     SubtitleText text;
-    text.lines = SubRipViewLines(ReadSubRipCues(lines), timing);
+    text.lines = TimedViewLines(format.Read(lines, false), timing);
     text.finalLineEnd = !text.lines.empty();
-    if (!lines.empty() && lines.front().starts_with(kUtf8Bom)) {
+    if (StartsWithMark(lines)) {
         if (text.lines.empty())
             text.lines.emplace_back();
         text.lines.front().insert(0, kUtf8Bom);
     }
     return text;
+}
+
+std::string TimedToTimed(const TimedFormat& from, const TimedFormat& to, std::span<const std::string> lines)
+{
+    const std::vector<TimedCue> read = from.Read(lines, false);
+    std::vector<PlainCue> cues = PlainCues(read);
+    const TimeField like;
+    const int64_t unit = to.Unit(like);
+    for (size_t c = 0; c < cues.size(); ++c) {
+        cues[c].start = RoundToUnit(static_cast<long double>(cues[c].start), unit);
+        cues[c].end = RoundToUnit(static_cast<long double>(cues[c].end), unit);
+        if (std::max(cues[c].start, cues[c].end) > to.MaxMilliseconds(like))
+            throw Error(CueLabel(read[c]) + (cues[c].start > to.MaxMilliseconds(like) ? " starts" : " ends") +
+                        " later than the times " + HoldText(to));
+    }
+    return (StartsWithMark(lines) ? std::string(kUtf8Bom) : std::string()) + to.Write(cues);
 }
 
 FrameTiming MicroDvdFrameTiming(const SubtitleText& text, const FrameTiming& timing)
@@ -78,7 +113,8 @@ FrameTiming MicroDvdFrameTiming(const SubtitleText& text, const FrameTiming& tim
 std::optional<std::string> ConversionRateNote(const SubtitleText& text, SubtitleFormat from, SubtitleFormat to,
                                               const FrameTiming& timing)
 {
-    if (from == to || !timing.Assumed())
+    // Between two formats of times no frame is counted.
+    if (from == to || !timing.Assumed() || (from != SubtitleFormat::MicroDvd && to != SubtitleFormat::MicroDvd))
         return std::nullopt;
     if (from == SubtitleFormat::MicroDvd && !text.lines.empty()) {
         if (const std::optional<double> rate = FrameRateOfLine(text.lines.front()))
@@ -101,9 +137,14 @@ std::optional<std::string> ConversionRateNote(const SubtitleText& text, Subtitle
 
 std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& videoTiming)
 {
+    return MicroDvdToTimed(SubRipFormat(), text, videoTiming);
+}
+
+std::string MicroDvdToTimed(const TimedFormat& format, const SubtitleText& text, const FrameTiming& videoTiming)
+{
     const FrameTiming timing = MicroDvdFrameTiming(text, videoTiming);
     std::string bytes;
-    size_t number = 0;
+    std::vector<PlainCue> cues;
     for (size_t i = 0; i < text.lines.size(); ++i) {
         std::string_view line = text.lines[i];
         if (i == 0 && line.starts_with(kUtf8Bom)) {
@@ -115,16 +156,18 @@ std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& videoT
         const SubtitleLineParts parts = SplitSubtitleLine(line);
         const int32_t start = ParseFrameNumber(parts.start);
         const int32_t end = ParseFrameNumber(parts.end);
-        ++number;
-        const int64_t startTime = CueTime(timing, start, number);
-        const int64_t endTime = CueTime(timing, end, number);
-        bytes += std::to_string(number) + "\r\n";
-        bytes += FormatSubRipTime(startTime) + " --> " + FormatSubRipTime(endTime) + "\r\n";
-        for (char c : parts.rest)
-            bytes += c == '|' ? std::string("\r\n") : std::string(1, c);
-        bytes += "\r\n\r\n";
+        PlainCue cue;
+        cue.start = CueTime(format, timing, start, cues.size() + 1);
+        cue.end = CueTime(format, timing, end, cues.size() + 1);
+        size_t from = 0;
+        for (size_t bar = parts.rest.find('|'); bar != std::string_view::npos; bar = parts.rest.find('|', from)) {
+            cue.rows.emplace_back(parts.rest.substr(from, bar - from));
+            from = bar + 1;
+        }
+        cue.rows.emplace_back(parts.rest.substr(from));
+        cues.push_back(std::move(cue));
     }
-    return bytes;
+    return bytes + format.Write(cues);
 }
 
 }  // namespace cuemender

@@ -9,6 +9,7 @@
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_file.h"
 #include "subtitle/subtitle_format.h"
+#include "subtitle/timed_format.h"
 
 #include <optional>
 #include <span>
@@ -37,9 +38,25 @@ FrameTiming MicroDvdFrameTiming(const SubtitleText& text, const FrameTiming& tim
 // 99:59:59,999.
 std::string MicroDvdToSubRip(const SubtitleText& text, const FrameTiming& timing);
 
+// A file of a timed format (its lines as SplitKeepingLineEnds gives them) as a MicroDVD file: a
+// line a cue (TimedViewLines), written with CR LF; a byte-order mark stays in front. Throws as
+// the format's strict reader.
+SubtitleText TimedToMicroDvd(const TimedFormat& format, std::span<const std::string> lines, const FrameTiming& timing);
+
+// A MicroDVD file as a new file of a timed format, at MicroDvdFrameTiming: a cue a line, "|"
+// parting its rows, the times rounded to the format's unit; the frame-rate line and empty lines
+// become no cue, a byte-order mark stays in front. Throws Error quoting a line whose frame fields
+// cannot be read, or naming the cue whose time lies outside what the format holds.
+std::string MicroDvdToTimed(const TimedFormat& format, const SubtitleText& text, const FrameTiming& timing);
+
+// A file of one timed format as a new file of another: each cue's times (a cue without an end
+// ends as CueEnd says) rounded to the new format's unit, and its text rows; a byte-order mark
+// stays in front. Throws as the reader, or naming the cue whose time the new format cannot hold.
+std::string TimedToTimed(const TimedFormat& from, const TimedFormat& to, std::span<const std::string> lines);
+
 // What the user is told after a subtitle in format `from` (its lines `text`) was written in `to`
 // at `timing`: the rate its frames and times were matched at, when no video gave it. Nothing when
-// the formats are the same or a video is open.
+// the formats are the same, both count times, or a video is open.
 std::optional<std::string> ConversionRateNote(const SubtitleText& text, SubtitleFormat from, SubtitleFormat to,
                                               const FrameTiming& timing);
 

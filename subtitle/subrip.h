@@ -72,4 +72,8 @@ std::vector<SubRipCue> ReadSubRipCues(std::span<const std::string> lines, bool l
 // line and a time line, or a time line.
 bool LooksLikeSubRip(std::string_view bytes);
 
+class TimedFormat;
+// SubRip as a timed format: the cues of ReadSubRipCues, each field keeping its separator.
+const TimedFormat& SubRipFormat();
+
 }  // namespace cuemender

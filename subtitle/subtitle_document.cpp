@@ -39,22 +39,26 @@ void SubtitleDocument::SetBytes(std::string_view bytes, SubtitleFormat format, s
                                 const std::string& encoding)
 {
     SubtitleText text = SplitSubtitleText(bytes);
+    std::string detected = DetectEncoding(text);
+    const TimedFormat* timed = TimedFormatOf(format);
+    std::vector<std::string> timedLines;
+    std::vector<TimedCue> cues;
+    if (timed != nullptr) {
+        timedLines = SplitKeepingLineEnds(bytes);
+        cues = timed->Read(timedLines, true);
+    }
     // Only a file with something in it can lose bytes: one that is empty or blank is saved as ever.
     const bool blank =
         std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-    std::optional<std::string> unreadable = blank ? std::nullopt : UnreadableSubtitleWarning(text);
-    std::string detected = DetectEncoding(text);
-    std::vector<std::string> subRip;
-    std::vector<SubRipCue> cues;
-    if (format == SubtitleFormat::SubRip) {
-        subRip = SplitKeepingLineEnds(bytes);
-        cues = ReadSubRipCues(subRip, true);
-        text.lines = SubRipViewLines(cues, timing_);
+    std::optional<std::string> unreadable = blank ? std::nullopt : UnreadableSubtitleWarning(text, !cues.empty());
+    if (timed != nullptr) {
+        text.lines = TimedViewLines(cues, timing_);
         text.finalLineEnd = !text.lines.empty();
     }
     auto codec = std::make_unique<TextCodec>(encoding.empty() ? detected : encoding);
     format_ = format;
-    subRip_ = std::move(subRip);
+    timed_ = timed;
+    timedLines_ = std::move(timedLines);
     cues_ = std::move(cues);
     text_ = std::move(text);
     detected_ = std::move(detected);
@@ -107,7 +111,7 @@ void SubtitleDocument::Write(const std::string& path, const std::string& bytes)
 
 void SubtitleDocument::Save(const std::string& path)
 {
-    Write(path, format_ == SubtitleFormat::SubRip ? JoinLines(subRip_) : JoinSubtitleText(text_));
+    Write(path, timed_ != nullptr ? JoinLines(timedLines_) : JoinSubtitleText(text_));
 }
 
 void SubtitleDocument::TellSaved(const std::string& path) const
@@ -124,8 +128,10 @@ void SubtitleDocument::SaveAs(const std::string& path, SubtitleFormat format)
         return;
     }
     CheckWritable(path);
-    const std::string bytes = format == SubtitleFormat::SubRip ? MicroDvdToSubRip(text_, timing_)
-                                                               : JoinSubtitleText(SubRipToMicroDvd(subRip_, timing_));
+    const TimedFormat* to = TimedFormatOf(format);
+    const std::string bytes = timed_ == nullptr ? MicroDvdToTimed(*to, text_, timing_)
+                              : to == nullptr   ? JoinSubtitleText(TimedToMicroDvd(*timed_, timedLines_, timing_))
+                                                : TimedToTimed(*timed_, *to, timedLines_);
     // A copy in the other format: the document, and the file Save writes, stay as they were.
     Write(path, bytes);
 }
@@ -137,11 +143,11 @@ void SubtitleDocument::Clear()
 
 void SubtitleDocument::SetFrameTiming(FrameTiming timing)
 {
-    if (format_ != SubtitleFormat::SubRip) {
+    if (timed_ == nullptr) {
         timing_ = std::move(timing);
         return;
     }
-    std::vector<std::string> lines = SubRipViewLines(cues_, timing);
+    std::vector<std::string> lines = TimedViewLines(cues_, timing);
     timing_ = std::move(timing);
     text_.lines.swap(lines);
     Tell(&Listener::LinesChanged);
@@ -149,14 +155,14 @@ void SubtitleDocument::SetFrameTiming(FrameTiming timing)
 
 std::optional<int64_t> SubtitleDocument::CueStart(int32_t index) const
 {
-    if (format_ != SubtitleFormat::SubRip || index < 0 || static_cast<size_t>(index) >= cues_.size())
+    if (timed_ == nullptr || index < 0 || static_cast<size_t>(index) >= cues_.size())
         return std::nullopt;
-    return cues_[static_cast<size_t>(index)].times.start;
+    return cues_[static_cast<size_t>(index)].start.ms;
 }
 
 const std::vector<std::string>& SubtitleDocument::Content() const
 {
-    return format_ == SubtitleFormat::SubRip ? subRip_ : text_.lines;
+    return timed_ != nullptr ? timedLines_ : text_.lines;
 }
 
 const std::string& SubtitleDocument::Line(int32_t index) const
@@ -168,7 +174,7 @@ const std::string& SubtitleDocument::Line(int32_t index) const
 
 bool SubtitleDocument::ReplaceLine(int32_t index, std::string line)
 {
-    if (index < 0 || index >= LineCount() || format_ == SubtitleFormat::SubRip)
+    if (index < 0 || index >= LineCount() || timed_ != nullptr)
         return false;
     text_.lines[static_cast<size_t>(index)] = std::move(line);
     Tell(&Listener::LinesChanged);
@@ -177,8 +183,8 @@ bool SubtitleDocument::ReplaceLine(int32_t index, std::string line)
 
 void SubtitleDocument::SwapAllLines(std::vector<std::string>& lines)
 {
-    if (format_ == SubtitleFormat::SubRip)
-        throw Error("The lines of a SubRip file are made from its cues");
+    if (timed_ != nullptr)
+        throw Error(std::string("The lines of a ") + timed_->Name() + " file are made from its cues");
     SwapLines(lines);
     Tell(&Listener::LinesChanged);
 }
@@ -193,19 +199,19 @@ void SubtitleDocument::SwapLines(std::vector<std::string>& lines)
 
 void SubtitleDocument::SwapContent(std::vector<std::string>& content)
 {
-    if (format_ != SubtitleFormat::SubRip) {
+    if (timed_ == nullptr) {
         SwapLines(content);
         return;
     }
-    if (content.size() != subRip_.size())
-        throw Error("The subtitle has " + std::to_string(subRip_.size()) + " lines, not " +
+    if (content.size() != timedLines_.size())
+        throw Error("The subtitle has " + std::to_string(timedLines_.size()) + " lines, not " +
                     std::to_string(content.size()));
-    std::vector<SubRipCue> cues = ReadSubRipCues(content, true);
+    std::vector<TimedCue> cues = timed_->Read(content, true);
     // A re-timing changes times only: other cues are other content (say, the shown lines).
     if (cues.size() != cues_.size())
         throw Error("The subtitle has " + std::to_string(cues_.size()) + " cues, not " + std::to_string(cues.size()));
-    std::vector<std::string> lines = SubRipViewLines(cues, timing_);
-    subRip_.swap(content);
+    std::vector<std::string> lines = TimedViewLines(cues, timing_);
+    timedLines_.swap(content);
     cues_ = std::move(cues);
     text_.lines = std::move(lines);
 }

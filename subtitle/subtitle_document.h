@@ -4,10 +4,10 @@
 // are shown in, and the conversions that can be undone. The window owns it; the view draws it and
 // keeps the selection; whatever else follows the subtitle listens to it.
 //
-// A MicroDVD file's lines are shown as they are. A SubRip file is kept as its bytes (its lines
-// with their own line ends: Content()); the lines shown (Text()) are made from its cues, one
-// "{start}{end}text" line a cue at the frames of the frame timing, and made again when the timing
-// changes.
+// A MicroDVD file's lines are shown as they are. A file of a timed format (SubRip and the others
+// of TimedFormat) is kept as its bytes (its lines with their own line ends: Content()); the lines
+// shown (Text()) are made from its cues, one "{start}{end}text" line a cue at the frames of the
+// frame timing, and made again when the timing changes.
 
 #include "common/listeners.h"
 #include "subtitle/conversion_history.h"
@@ -16,6 +16,7 @@
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_file.h"
 #include "subtitle/subtitle_format.h"
+#include "subtitle/timed_format.h"
 #include "subtitle/text_encoding.h"
 
 #include <cstdint>
@@ -52,15 +53,15 @@ public:
     [[nodiscard]] Connection Connect(Listener* listener) { return listeners_.Connect(listener); }
 
     // Reads a whole file and detects its format and encoding; the history starts anew. Throws as
-    // ReadSubtitleFile, and then nothing has changed. A SubRip cue whose time line cannot be read
-    // is shown as text of the cue before it; re-timing the file names it.
+    // ReadSubtitleFile, and then nothing has changed. A cue of a timed format whose time fields
+    // cannot be read is shown as its lenient reader has it; re-timing the file names it.
     void Load(const std::string& path);
-    // Writes the file in its own format: MicroDVD lines with CR LF, SubRip bytes as they are.
+    // Writes the file in its own format: MicroDVD lines with CR LF, a timed format's bytes as they are.
     // Throws as WriteSubtitleFile, and Error when the file is no subtitle it reads (Unreadable()).
     // Written to its own file (SameFile as Path()), the lines count as saved there.
     void Save(const std::string& path);
     // Writes the file in `format`. In another format than its own the subtitle is converted at
-    // the frame timing (MicroDvdToSubRip, SubRipToMicroDvd) into a copy: the document, its format
+    // the frame timing (MicroDvdToTimed, TimedToMicroDvd, TimedToTimed) into a copy: the document, its format
     // and Path() (what Save writes) stay as they were. The document's own file is always written
     // as Save writes it, in its own format. Throws as the conversion or Save, and then nothing
     // was written.
@@ -84,13 +85,15 @@ public:
 
     SubtitleFormat Format() const { return format_; }
     const char* FormatName() const { return cuemender::FormatName(format_); }
+    // The format's code when it counts times; nullptr for MicroDVD.
+    const TimedFormat* Timed() const { return timed_; }
 
-    // When each video frame is shown: the open video's, or FrameTiming() without one. A SubRip
+    // When each video frame is shown: the open video's, or FrameTiming() without one. A timed
     // file's lines are made anew (LinesChanged); a MicroDVD file's do not change.
     void SetFrameTiming(FrameTiming timing);
     const FrameTiming& Timing() const { return timing_; }
 
-    // What a conversion replaces: a MicroDVD file's lines (Text().lines), a SubRip file's lines
+    // What a conversion replaces: a MicroDVD file's lines (Text().lines), a timed format's lines
     // with their line ends.
     const std::vector<std::string>& Content() const;
 
@@ -98,12 +101,12 @@ public:
     int32_t LineCount() const { return static_cast<int32_t>(text_.lines.size()); }
     const std::string& Line(int32_t index) const;  // empty outside the lines
     // The start of the cue shown as line `index`, in milliseconds as the file gives it, for a file
-    // of timed cues (SubRip); nothing for a MicroDVD file and outside the cues.
+    // of timed cues (SubRip...); nothing for a MicroDVD file and outside the cues.
     std::optional<int64_t> CueStart(int32_t index) const;
-    // False (nothing done) outside the lines, and for a SubRip file, whose lines come from its cues.
+    // False (nothing done) outside the lines, and for a timed format, whose lines come from its cues.
     bool ReplaceLine(int32_t index, std::string line);
     // Exchanges every line with `lines`. Throws Error, changing nothing, when the count differs
-    // and for a SubRip file.
+    // and for a timed format.
     void SwapAllLines(std::vector<std::string>& lines);
 
     // The encoding shown: the detected one unless another was chosen ("" returns to it). Throws
@@ -115,7 +118,7 @@ public:
 
     // A conversion: the content replaced by `content` (of the form Content() has), the content as
     // it was kept for undo. Throws Error, changing nothing, when the line count differs, or for a
-    // SubRip file the number of cues, and for a file that is Unreadable().
+    // timed format the number of cues, and for a file that is Unreadable().
     void ApplyConversion(std::vector<std::string> content);
     // Each does nothing and returns false when there is no step.
     bool UndoConversion();
@@ -135,8 +138,9 @@ private:
 
     SubtitleFormat format_ = SubtitleFormat::MicroDvd;
     FrameTiming timing_;
-    std::vector<std::string> subRip_;  // a SubRip file's lines with their line ends
-    std::vector<SubRipCue> cues_;      // and its cues
+    const TimedFormat* timed_ = nullptr;   // the format's code when it counts times
+    std::vector<std::string> timedLines_;  // then the file's lines with their line ends
+    std::vector<TimedCue> cues_;           // and its cues
     SubtitleText text_;
     std::string detected_;
     std::unique_ptr<TextCodec> codec_;

@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "subtitle/subtitle_format.h"
 
-#include "subtitle/subrip.h"
+#include "subtitle/timed_format.h"
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace cuemender {
 
 const char* FormatName(SubtitleFormat format)
 {
-    return format == SubtitleFormat::SubRip ? "SubRip" : "MicroDVD";
+    const TimedFormat* timed = TimedFormatOf(format);
+    return timed != nullptr ? timed->Name() : "MicroDVD";
 }
 
 SubtitleFormat DetectSubtitleFormat(std::string_view bytes)
 {
-    return LooksLikeSubRip(bytes) ? SubtitleFormat::SubRip : SubtitleFormat::MicroDvd;
+    for (const TimedFormat* timed : TimedFormats())
+        if (timed->Looks(bytes))
+            return timed->Id();
+    return SubtitleFormat::MicroDvd;
 }
 
 namespace {
@@ -43,8 +48,11 @@ SubtitleFormat OutputFormat(const OutputFormatRequest& request)
         return *request.option;
     if (request.fileType && *request.fileType != request.own)
         return *request.fileType;
-    if (NameEndsWith(request.path, ".srt"))
-        return SubtitleFormat::SubRip;
+    for (const TimedFormat* timed : TimedFormats()) {
+        const std::string_view extension = timed->Extension();
+        if (!extension.empty() && NameEndsWith(request.path, "." + std::string(extension)))
+            return timed->Id();
+    }
     return request.own;
 }
 
@@ -52,8 +60,9 @@ std::optional<SubtitleFormat> FormatNamed(std::string_view name)
 {
     if (EqualIgnoringCase(name, "microdvd"))
         return SubtitleFormat::MicroDvd;
-    if (EqualIgnoringCase(name, "subrip"))
-        return SubtitleFormat::SubRip;
+    for (const TimedFormat* timed : TimedFormats())
+        if (EqualIgnoringCase(name, timed->OptionName()))
+            return timed->Id();
     return std::nullopt;
 }
 

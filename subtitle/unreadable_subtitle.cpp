@@ -104,11 +104,11 @@ bool IsSubRipTimingLine(std::string_view line)
     return ReadSubRipTime(line, at);
 }
 
-std::optional<std::string> UnreadableSubtitleWarning(const SubtitleText& text)
+std::optional<std::string> UnreadableSubtitleWarning(const SubtitleText& text, bool hasCues)
 {
     size_t bytes = 0;
     size_t control = 0;
-    size_t subtitleLines = 0;
+    size_t subtitleLines = hasCues ? 1 : 0;
     for (const std::string& line : text.lines) {
         bytes += line.size();
         for (char c : line)

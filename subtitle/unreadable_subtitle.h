@@ -18,9 +18,9 @@ bool IsMicroDvdLine(std::string_view line);
 // comma, and anything after the second time, allowed).
 bool IsSubRipTimingLine(std::string_view line);
 
-// Nothing when the file holds at least one MicroDVD or SubRip line and is text; otherwise a
-// sentence or two for the user on what the file is instead. Damaged lines among good ones are no
-// reason to warn.
-std::optional<std::string> UnreadableSubtitleWarning(const SubtitleText& text);
+// Nothing when the file holds at least one MicroDVD or SubRip line, or (`hasCues`) its format's
+// reader found a cue, and is text; otherwise a sentence or two for the user on what the file is
+// instead. Damaged lines among good ones are no reason to warn.
+std::optional<std::string> UnreadableSubtitleWarning(const SubtitleText& text, bool hasCues = false);
 
 }  // namespace cuemender

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_fixture.h"
 
+#include "app/features/save_defaults.h"
+#include "subtitle/subtitle_format.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
 
@@ -25,8 +27,11 @@ TEST_F(SubtitleDocument, OpenMakesLineZeroCurrentAndFillsTheFirstPoint)
     OpenSubtitle(path);
     ASSERT_TRUE(errors.empty());
     ASSERT_EQ(openShown.size(), 1u);
-    EXPECT_EQ(openShown[0].FilterIndex, 2);
-    EXPECT_EQ(openShown[0].Title, "Open MicroDVD Subtitle File");
+    // Every subtitle file read first, the other file types after it in their places.
+    EXPECT_EQ(openShown[0].FilterIndex, 1);
+    EXPECT_EQ(openShown[0].Title, "Open Subtitle File");
+    EXPECT_EQ(openShown[0].Filter,
+              "Subtitle Files|*.sub;*.vtt;*.ass;*.ssa;*.srt;*.txt;*.mpl|" + form->OpenDialog1.Filter);
     EXPECT_EQ(form->SubtitleFileName, QString::fromStdString(path));
     EXPECT_EQ(form->SubtitleEdit->LineCount(), 2);
     EXPECT_EQ(form->CurrentLine, 0);
@@ -169,4 +174,33 @@ TEST_F(SubtitleDocument, SaveErrorsNameTheFile)
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0],
               QString::fromStdString("Cannot create file " + intoMissingFolder + ".\nNo such file or directory."));
+}
+
+TEST_F(SubtitleDocument, AFileOfTimesShowsALineACueAndSavesAsEveryFileType)
+{
+    // MPL2 named .txt: the content decides. 25 frames a second without a video.
+    const std::string bytes = "[10][25]Hello\r\n[30][][Music]\r\n";
+    const std::string path = WriteFile("film.txt", bytes);
+    OpenSubtitle(path);
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    ASSERT_EQ(form->SubtitleEdit->LineCount(), 2);
+    EXPECT_EQ(form->SubtitleEdit->LineText(1), "{75}{200}[Music]");
+    EXPECT_NE(form->windowTitle().indexOf(QStringLiteral("MPL2, 25 fps assumed")), -1);
+    form->Save1->trigger();
+    EXPECT_EQ(ReadFile(path), bytes);
+
+    // Every file type of Save As writes its format, whatever the name; the file itself stays.
+    for (int type = 1; type <= 8; ++type) {
+        if (type == 3)
+            continue;  // "All"
+        SCOPED_TRACE(type);
+        const std::string copy = (dir / ("copy" + std::to_string(type) + ".txt")).string();
+        saveAnswers.push_back(QString::fromStdString(copy));
+        saveFilterAnswers.push_back(type);
+        form->Saveas1->trigger();
+        ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+        EXPECT_EQ(cuemender::DetectSubtitleFormat(ReadFile(copy)), cuemender::SaveAsFileType(type));
+    }
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(form->SubtitleEdit->LineCount(), 2);
 }

@@ -12,8 +12,8 @@
 
 namespace cuemender {
 
-// The format of Save As's file type (1-based, as SaveDialog::ChosenFilter); none for "All" and
-// when none was chosen.
+// The format of Save As's file type (1-based, as SaveDialog::ChosenFilter): MicroDVD, SubRip,
+// All, then every other format; none for "All" and when none was chosen.
 std::optional<SubtitleFormat> SaveAsFileType(int filter);
 
 class SaveDefaults : public WindowFeature, private SubtitleDocument::Listener {

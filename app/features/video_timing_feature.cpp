@@ -33,7 +33,7 @@ void VideoTimingFeature::Retimed()
 {
     // The lines were placed anew, not converted: the current line stays current and the active
     // point's fields show its new frames.
-    if (window_.SubtitleDoc.Format() == SubtitleFormat::SubRip)
+    if (window_.SubtitleDoc.Timed() != nullptr)
         window_.Commands.SelectSubtitleLine(window_.CurrentLine);
 }
 

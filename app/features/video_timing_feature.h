@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A SubRip file is shown as frames of the open video: when a video opens or closes, its lines are
-// placed anew on the video's frames (25 frames a second without a video), the current line kept.
+// A file of times (SubRip and the like) is shown as frames of the open video: when a video opens or closes, its lines
+// are placed anew on the video's frames (25 frames a second without a video), the current line kept.
 
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"

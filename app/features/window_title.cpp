@@ -73,11 +73,11 @@ void TitleFeature::Show()
     // The video named is one that is open: a failed open names nothing new.
     const bool videoOpen = window_.Commands.VideoChosen() && window_.VideoPlayer->Mode() != MediaMode::NotReady;
     const QString video = videoOpen ? window_.VideoPlayer->FileName() : QString();
-    // A SubRip file shown without a video counts 25 frames a second, and says so.
+    // A file of times (SubRip...) shown without a video counts 25 frames a second, and says so.
     const SubtitleDocument& document = window_.SubtitleDoc;
-    const std::string note = document.Format() == SubtitleFormat::SubRip && document.Timing().Assumed()
-                                 ? translate("WindowTitle", "SubRip, 25 fps assumed")
-                                 : "";
+    const std::string note = document.Timed() != nullptr && document.Timing().Assumed()
+                                 ? Filled(translate("WindowTitle", "%1, 25 fps assumed"), {document.FormatName()})
+                                 : std::string();
     window_.Window->setWindowTitle(QString::fromStdString(WindowTitle(
         document.Path(), video.toStdString(), Unsaved(), QCoreApplication::applicationVersion().toStdString(), note)));
 }

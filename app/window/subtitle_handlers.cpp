@@ -10,6 +10,7 @@
 #include "subtitle/microdvd.h"
 #include "subtitle/subtitle_file.h"
 #include "subtitle/subtitle_format.h"
+#include "subtitle/timed_format.h"
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
 
@@ -22,9 +23,17 @@
 
 void TForm1::OpenSubClick()
 {
-    OpenDialog1.FilterIndex = 2;
-    OpenDialog1.Title = QStringLiteral("Open MicroDVD Subtitle File");
-    if (OpenDialog1.Execute(this)) {
+    // Every subtitle file read comes first; the other file types follow in their places.
+    QStringList patterns;
+    for (const std::string& pattern : cuemender::SubtitlePatterns())
+        patterns.append(QString::fromStdString(pattern));
+    toolkit::OpenDialog dialog = OpenDialog1;
+    dialog.Filter =
+        QStringLiteral("Subtitle Files|") + patterns.join(QLatin1Char(';')) + QLatin1Char('|') + OpenDialog1.Filter;
+    dialog.FilterIndex = 1;
+    dialog.Title = QStringLiteral("Open Subtitle File");
+    if (dialog.Execute(this)) {
+        OpenDialog1.FileName = dialog.FileName;
         OpenSubtitleFile(OpenDialog1.FileName);
         return;
     }

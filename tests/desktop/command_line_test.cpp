@@ -149,6 +149,11 @@ TEST_F(CommandLineTest, ToNamesTheFormatOfTheOutput)
         {{"--first", "1:1", "--last", "2:2", "a.srt", "--output", "b.txt", "--to", "microdvd"},
          cuemender::SubtitleFormat::MicroDvd},
         {{"--suggest", "a.sub", "a.mkv", "--to=SubRip", "--output", "b.sub"}, cuemender::SubtitleFormat::SubRip},
+        {{"--suggest", "a.txt", "a.mkv", "--to", "mpl2", "--output", "b.txt"}, cuemender::SubtitleFormat::Mpl2},
+        {{"--suggest", "a.txt", "a.mkv", "--to", "tmplayer", "--output", "b.txt"}, cuemender::SubtitleFormat::TmPlayer},
+        {{"--suggest", "a.vtt", "a.mkv", "--to", "WebVTT", "--output", "b"}, cuemender::SubtitleFormat::WebVtt},
+        {{"--suggest", "a.ass", "a.mkv", "--to", "ass", "--output", "b"}, cuemender::SubtitleFormat::Ass},
+        {{"--suggest", "a.ssa", "a.mkv", "--to", "ssa", "--output", "b"}, cuemender::SubtitleFormat::Ssa},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.arguments);

@@ -540,3 +540,54 @@ TEST_F(HeadlessSync, AWarningForAFileThatIsNoSubtitle)
     const Outcome run = Program({"--first", "1:5", "--last", "1:20", junk, "--output", (dir / "o.sub").string()});
     EXPECT_EQ(run.err.rfind("Warning: " + junk + ": The file is not a text file", 0), 0u) << run.err;
 }
+
+TEST_F(HeadlessSync, EveryFormatOfTimesIsReTimedAndConvertedByItsContent)
+{
+    struct Case {
+        const char* name;  // telling nothing for MPL2 and TMPlayer
+        std::string bytes;
+        std::string shifted;  // both points a second (25 frames) later
+    };
+    const std::string assHead =
+        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+        "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    const std::string ssaHead =
+        "[Script Info]\nScriptType: v4.00\n\n[Events]\n"
+        "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
+    const Case cases[] = {
+        {"film.txt", "[10][25]Hello\r\n[300][][Music]\r\n", "[20][35]Hello\r\n[310][][Music]\r\n"},
+        {"film.sub", "00:00:01:Hello\r\n00:00:30:Bye|now\r\n", "00:00:02:Hello\r\n00:00:31:Bye|now\r\n"},
+        {"film.vtt", "WEBVTT\n\n00:01.000 --> 00:02.000\nHello\n\nend\n00:30.000 --> 00:31.000 align:end\nBye\n",
+         "WEBVTT\n\n00:02.000 --> 00:03.000\nHello\n\nend\n00:31.000 --> 00:32.000 align:end\nBye\n"},
+        {"film.ass",
+         assHead + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\b1}Hello\r\n"
+                   "Comment: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,note\r\n"
+                   "Dialogue: 0,0:00:30.00,0:00:31.00,Default,,0,0,0,,Bye, now\r\n",
+         assHead + "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,{\\b1}Hello\r\n"
+                   "Comment: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,note\r\n"
+                   "Dialogue: 0,0:00:31.00,0:00:32.00,Default,,0,0,0,,Bye, now\r\n"},
+        {"film.ssa",
+         ssaHead + "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0,0,0,,Hello\n"
+                   "Dialogue: Marked=0,0:00:30.00,0:00:31.00,Default,,0,0,0,,Bye\n",
+         ssaHead + "Dialogue: Marked=0,0:00:02.00,0:00:03.00,Default,,0,0,0,,Hello\n"
+                   "Dialogue: Marked=0,0:00:31.00,0:00:32.00,Default,,0,0,0,,Bye\n"},
+    };
+    const char* const formats[] = {"microdvd", "subrip", "mpl2", "tmplayer", "webvtt", "ass", "ssa"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = WriteFile(c.name, c.bytes);
+        const std::string out = (dir / ("synced-" + std::string(c.name))).string();
+        // Lines counted from 1, a cue a line: the first starts in frame 25, the second in 750.
+        Outcome run = Program({"--first", "1:50", "--last", "2:775", input, "--output", out});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(ReadFile(out), c.shifted);
+        for (const char* format : formats) {
+            SCOPED_TRACE(format);
+            const std::string converted = (dir / ("converted." + std::string(format))).string();
+            run = Program({"--first", "1:50", "--last", "2:775", input, "--output", converted, "--to", format});
+            ASSERT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(DetectSubtitleFormat(ReadFile(converted)), FormatNamed(format));
+        }
+        EXPECT_EQ(ReadFile(input), c.bytes);
+    }
+}
