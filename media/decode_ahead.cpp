@@ -55,8 +55,8 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
     return AheadJob{next, end, next};
 }
 
-DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache)
-    : source_(source), cache_(cache), thread_([this] { Run(); })
+DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache, std::function<void()> ready)
+    : source_(source), cache_(cache), ready_(std::move(ready)), thread_([this] { Run(); })
 {
 }
 
@@ -66,6 +66,7 @@ DecodeAhead::~DecodeAhead()
         std::lock_guard lock(mutex_);
         quit_ = true;
         pending_.reset();
+        shown_ = nullptr;
     }
     source_.Cancel();
     wake_.notify_one();
@@ -87,10 +88,49 @@ void DecodeAhead::Stop()
     {
         std::lock_guard lock(mutex_);
         pending_.reset();
-        if (!working_)
+        if (!working_ && !shown_)
             stats_.busy = false;
     }
     source_.Cancel();
+}
+
+void DecodeAhead::Prepare(const PicturePtr& shown)
+{
+    {
+        std::lock_guard lock(mutex_);
+        shown_ = shown;
+        stats_.busy = true;
+    }
+    wake_.notify_one();
+}
+
+void DecodeAhead::PrepareShown()
+{
+    PicturePtr shown;
+    {
+        std::lock_guard lock(mutex_);
+        shown = std::exchange(shown_, nullptr);
+    }
+    if (shown && !cache_.Ready(*shown) && cache_.MakeReady(shown) && ready_)
+        ready_();
+}
+
+void DecodeAhead::PrepareAround(const Request& request)
+{
+    // The way the user is going first, then a few the other way.
+    constexpr int kOtherWay = 4;
+    const int step = request.direction == Direction::Forward ? 1 : -1;
+    for (int way : {step, -step}) {
+        for (int i = 1; i <= (way == step ? kReadyReach : kOtherWay); ++i) {
+            if (source_.Version() != request.version)
+                return;
+            PrepareShown();
+            const PicturePtr picture = cache_.Get(request.frame + way * i);
+            if (!picture)
+                break;
+            cache_.MakeReady(picture);
+        }
+    }
 }
 
 std::string DecodeAhead::LastFailure() const
@@ -103,16 +143,18 @@ void DecodeAhead::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || pending_; });
+        wake_.wait(lock, [this] { return quit_ || pending_ || shown_; });
         if (quit_)
             return;
-        const Request request = *std::exchange(pending_, std::nullopt);
+        const std::optional<Request> request = std::exchange(pending_, std::nullopt);
         working_ = true;
         lock.unlock();
-        Work(request);
+        PrepareShown();
+        if (request)
+            Work(*request);
         lock.lock();
         working_ = false;
-        if (!pending_)
+        if (!pending_ && !shown_)
             stats_.busy = false;
     }
 }
@@ -121,10 +163,11 @@ void DecodeAhead::Work(const Request& request)
 {
     std::optional<AheadJob> previous;
     while (source_.Version() == request.version) {
+        PrepareShown();
         const std::optional<AheadJob> job = PlanAhead(source_.Index(), cache_, request.frame, request.direction);
         // The same job again: the cache kept nothing of the last one.
         if (!job || (previous && previous->first == job->first && previous->last == job->last))
-            return;
+            break;
         previous = job;
         ++stats_.jobs;
         long decoded = 0;
@@ -142,6 +185,8 @@ void DecodeAhead::Work(const Request& request)
         if (!finished)
             return;
     }
+    // Frames decoded before (by a jump, or for another size of the display) are made ready too.
+    PrepareAround(request);
 }
 
 }  // namespace cuemender::media

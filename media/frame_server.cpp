@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -77,9 +78,14 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
     bool resume = Resumable(first, last, key);
     filledRun_ = true;
     stopWhenRefused_ = stopWhenRefused;
+    filling_ = true;
     struct Done {
         FrameServer* server;
-        ~Done() { server->stopWhenRefused_ = -1; }
+        ~Done()
+        {
+            server->stopWhenRefused_ = -1;
+            server->filling_ = false;
+        }
     } done{this};
     for (;;) {
         if (!resume)
@@ -258,6 +264,8 @@ void FrameServer::Keep(int frame, const PicturePtr& picture)
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
+    if (filling_ && std::abs(frame - cache_.Focus()) <= kReadyReach && cache_.Get(frame) == picture)
+        cache_.MakeReady(picture);
     if (streaming_) {
         streamed_.push_back(frame);
         while (streamed_.size() > kStreamedFramesKept) {
