@@ -118,10 +118,10 @@ void DecodeAhead::PrepareShown()
 void DecodeAhead::PrepareAround(const Request& request)
 {
     // The way the user is going first, then a few the other way.
-    constexpr int kOtherWay = 4;
+    const int reach = cache_.ReadyReach();
     const int step = request.direction == Direction::Forward ? 1 : -1;
     for (int way : {step, -step}) {
-        for (int i = 1; i <= (way == step ? kReadyReach : kOtherWay); ++i) {
+        for (int i = 1; i <= (way == step ? reach : reach / 4); ++i) {
             if (source_.Version() != request.version)
                 return;
             PrepareShown();

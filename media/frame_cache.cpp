@@ -193,7 +193,38 @@ bool FrameCache::MakeReady(const PicturePtr& picture)
         return false;  // the display changed size meanwhile: converted again for it
     picture->SetImage(std::move(image));
     Recharge(picture.get());
+    DropFarImages(picture.get());
     return true;
+}
+
+int FrameCache::ReadyReach() const
+{
+    std::lock_guard lock(mutex_);
+    return ReadyReachHeld();
+}
+
+int FrameCache::ReadyReachHeld() const
+{
+    constexpr int kMostReach = 8;
+    const std::size_t image = static_cast<std::size_t>(std::max(imageSize_.width(), 0)) *
+                              static_cast<std::size_t>(std::max(imageSize_.height(), 0)) * 4;
+    if (image == 0)
+        return 0;
+    return static_cast<int>(std::clamp<std::size_t>(budget_ / 8 / image / 2, 1, kMostReach));
+}
+
+void FrameCache::DropFarImages(const Picture* keep)
+{
+    const int reach = ReadyReachHeld();
+    for (const auto& [frame, picture] : pictures_) {
+        if (Distance(frame) <= reach || picture.get() == keep || !picture->HasImage())
+            continue;
+        picture->SetImage(QImage());
+        // Smaller now: nothing needs to go.
+        Held& held = slots_.at(picture.get());
+        bytes_ = bytes_ - held.charged + picture->Bytes();
+        held.charged = picture->Bytes();
+    }
 }
 
 }  // namespace cuemender::media

@@ -9,6 +9,8 @@
 //
 // The cache also knows the size pictures are drawn at (in device pixels): a picture made ready
 // for the display carries its image at that size, and the image is charged with the picture.
+// Only the frames within ReadyReach() of the focus keep their images: farther away they would
+// take the room of decoded frames, which are what a step back needs.
 
 #include "media/picture.h"
 
@@ -20,10 +22,6 @@
 #include <unordered_map>
 
 namespace cuemender::media {
-
-// Pictures are made ready for the display this many frames ahead of the position at most: the
-// images of frames farther away would only take the room of decoded frames.
-constexpr int kReadyReach = 16;
 
 class FrameCache {
 public:
@@ -58,6 +56,9 @@ public:
     // thread, and charges the image when the cache holds the picture. Returns false when the
     // display size changed meanwhile or the picture cannot be converted.
     bool MakeReady(const PicturePtr& picture);
+    // How many frames on each side of the focus are worth making ready: at most 8, and their
+    // images take at most an eighth of the budget.
+    int ReadyReach() const;
 
 private:
     long Distance(int frame) const { return frame > focus_ ? long(frame) - focus_ : long(focus_) - frame; }
@@ -65,6 +66,9 @@ private:
     void RemoveHeld(int frame);
     // The picture's size changed (its image): its charge follows it.
     void Recharge(const Picture* picture);
+    // Drops the images of the frames farther from the focus than ReadyReach, but `keep`'s.
+    void DropFarImages(const Picture* keep);
+    int ReadyReachHeld() const;
 
     mutable std::mutex mutex_;
     std::size_t budget_;

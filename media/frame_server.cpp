@@ -264,7 +264,7 @@ void FrameServer::Keep(int frame, const PicturePtr& picture)
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
-    if (filling_ && std::abs(frame - cache_.Focus()) <= kReadyReach && cache_.Get(frame) == picture)
+    if (filling_ && std::abs(frame - cache_.Focus()) <= cache_.ReadyReach() && cache_.Get(frame) == picture)
         cache_.MakeReady(picture);
     if (streaming_) {
         streamed_.push_back(frame);

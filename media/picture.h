@@ -29,6 +29,7 @@ public:
     // The picture converted for the display (RGB32, at the size it was converted to); null when
     // it has not been. May be called from any thread.
     QImage Image() const;
+    bool HasImage() const { return imageBytes_ != 0; }
     // Replaces the image; Bytes() grows or shrinks with it. Whoever counts this picture's bytes
     // (the cache) is told by the caller.
     void SetImage(QImage image) const;
