@@ -17,7 +17,7 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
     const int count = index.Count();
     if (frame < 0 || frame >= count)
         return std::nullopt;
-    // The frames decoded ahead take about as much room as the one shown.
+    // The frames decoded ahead take about as much room as the one shown without its image.
     const PicturePtr shown = cache.Get(frame);
     if (!shown)
         return std::nullopt;
@@ -34,10 +34,10 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
             return std::nullopt;
         // Every start costs the decoding from the key point: it waits until the cache would keep
         // a good part of what it decodes, not just one more frame.
-        const std::size_t room = cache.Budget() / shown->Bytes();
+        const std::size_t room = cache.Budget() / shown->DecodedBytes();
         const int chunk = static_cast<int>(std::max<std::size_t>(1, room / kShareOfRoomPerStart));
         const int farthest = std::max(keys[static_cast<size_t>(key)].frame, low - chunk);
-        if (!cache.WouldKeep(farthest, shown->Bytes()))
+        if (!cache.WouldKeep(farthest, shown->DecodedBytes()))
             return std::nullopt;
         // Decoding has to start at the key point; the frames the cache will not keep go by.
         return AheadJob{keys[static_cast<size_t>(key)].frame, low - 1, -1};
@@ -50,7 +50,7 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
         return std::nullopt;
     const int end =
         static_cast<size_t>(group) + 2 < keys.size() ? keys[static_cast<size_t>(group) + 2].frame - 1 : count - 1;
-    if (next > end || !cache.WouldKeep(next, shown->Bytes()))
+    if (next > end || !cache.WouldKeep(next, shown->DecodedBytes()))
         return std::nullopt;
     return AheadJob{next, end, next};
 }

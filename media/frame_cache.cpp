@@ -210,7 +210,7 @@ int FrameCache::ReadyReachHeld() const
                               static_cast<std::size_t>(std::max(imageSize_.height(), 0)) * 4;
     if (image == 0)
         return 0;
-    return static_cast<int>(std::clamp<std::size_t>(budget_ / 8 / image / 2, 1, kMostReach));
+    return static_cast<int>(std::clamp<std::size_t>(budget_ / 32 / image / 2, 1, kMostReach));
 }
 
 void FrameCache::DropFarImages(const Picture* keep)

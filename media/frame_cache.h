@@ -57,7 +57,7 @@ public:
     // display size changed meanwhile or the picture cannot be converted.
     bool MakeReady(const PicturePtr& picture);
     // How many frames on each side of the focus are worth making ready: at most 8, and their
-    // images take at most an eighth of the budget.
+    // images take at most a 32nd of the budget (a step back wants the room for decoded frames).
     int ReadyReach() const;
 
 private:

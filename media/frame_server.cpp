@@ -178,7 +178,7 @@ bool FrameServer::RefusedNext() const
 {
     const int next = last_ + 1;
     return stopWhenRefused_ >= 0 && next >= stopWhenRefused_ && lastPicture_ &&
-           !cache_.WouldKeep(next, lastPicture_->Bytes());
+           !cache_.WouldKeep(next, lastPicture_->DecodedBytes());
 }
 
 FrameServer::Outcome FrameServer::RunUntil(int frame)
@@ -260,7 +260,7 @@ bool FrameServer::Accept(int frame, const PicturePtr& picture, int target)
 
 void FrameServer::Keep(int frame, const PicturePtr& picture)
 {
-    pictureBytes_ = picture->Bytes();
+    pictureBytes_ = picture->DecodedBytes();
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);

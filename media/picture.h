@@ -23,6 +23,8 @@ public:
     const AVFrame& frame() const { return *frame_; }
     // The decoded picture and its image for the display, if any.
     std::size_t Bytes() const { return bytes_ + imageBytes_; }
+    // The decoded picture alone: what the frames decoded ahead will take (few get an image).
+    std::size_t DecodedBytes() const { return bytes_; }
     // Width and height as the picture is meant to be seen (non-square pixels widened).
     QSize NaturalSize() const;
 

@@ -110,7 +110,7 @@ TEST(FrameCache, ImagesAreChargedAndKeptOnlyNearTheFocus)
     std::vector<PicturePtr> pictures;
     for (int f = 0; f < 100; ++f)
         pictures.push_back(MakePicture());
-    FrameCache cache(std::size_t{4} << 20);
+    FrameCache cache(std::size_t{16} << 20);
     cache.SetImageSize(QSize(64, 64));  // 16 KiB images: the reach is at its most
     const int reach = cache.ReadyReach();
     EXPECT_EQ(reach, 8);
