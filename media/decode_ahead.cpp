@@ -17,7 +17,7 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
     const int count = index.Count();
     if (frame < 0 || frame >= count)
         return std::nullopt;
-    // The frames decoded ahead take about as much room as the one shown.
+    // The frames decoded ahead take about as much room as the one shown without its image.
     const PicturePtr shown = cache.Get(frame);
     if (!shown)
         return std::nullopt;
@@ -34,10 +34,10 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
             return std::nullopt;
         // Every start costs the decoding from the key point: it waits until the cache would keep
         // a good part of what it decodes, not just one more frame.
-        const std::size_t room = cache.Budget() / shown->Bytes();
+        const std::size_t room = cache.Budget() / shown->DecodedBytes();
         const int chunk = static_cast<int>(std::max<std::size_t>(1, room / kShareOfRoomPerStart));
         const int farthest = std::max(keys[static_cast<size_t>(key)].frame, low - chunk);
-        if (!cache.WouldKeep(farthest, shown->Bytes()))
+        if (!cache.WouldKeep(farthest, shown->DecodedBytes()))
             return std::nullopt;
         // Decoding has to start at the key point; the frames the cache will not keep go by.
         return AheadJob{keys[static_cast<size_t>(key)].frame, low - 1, -1};
@@ -50,13 +50,13 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
         return std::nullopt;
     const int end =
         static_cast<size_t>(group) + 2 < keys.size() ? keys[static_cast<size_t>(group) + 2].frame - 1 : count - 1;
-    if (next > end || !cache.WouldKeep(next, shown->Bytes()))
+    if (next > end || !cache.WouldKeep(next, shown->DecodedBytes()))
         return std::nullopt;
     return AheadJob{next, end, next};
 }
 
-DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache)
-    : source_(source), cache_(cache), thread_([this] { Run(); })
+DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache, std::function<void()> ready)
+    : source_(source), cache_(cache), ready_(std::move(ready)), thread_([this] { Run(); })
 {
 }
 
@@ -66,6 +66,7 @@ DecodeAhead::~DecodeAhead()
         std::lock_guard lock(mutex_);
         quit_ = true;
         pending_.reset();
+        shown_ = nullptr;
     }
     source_.Cancel();
     wake_.notify_one();
@@ -87,10 +88,49 @@ void DecodeAhead::Stop()
     {
         std::lock_guard lock(mutex_);
         pending_.reset();
-        if (!working_)
+        if (!working_ && !shown_)
             stats_.busy = false;
     }
     source_.Cancel();
+}
+
+void DecodeAhead::Prepare(const PicturePtr& shown)
+{
+    {
+        std::lock_guard lock(mutex_);
+        shown_ = shown;
+        stats_.busy = true;
+    }
+    wake_.notify_one();
+}
+
+void DecodeAhead::PrepareShown()
+{
+    PicturePtr shown;
+    {
+        std::lock_guard lock(mutex_);
+        shown = std::exchange(shown_, nullptr);
+    }
+    if (shown && !cache_.Ready(*shown) && cache_.MakeReady(shown) && ready_)
+        ready_();
+}
+
+void DecodeAhead::PrepareAround(const Request& request)
+{
+    // The way the user is going first, then a few the other way.
+    const int reach = cache_.ReadyReach();
+    const int step = request.direction == Direction::Forward ? 1 : -1;
+    for (int way : {step, -step}) {
+        for (int i = 1; i <= (way == step ? reach : reach / 4); ++i) {
+            if (source_.Version() != request.version)
+                return;
+            PrepareShown();
+            const PicturePtr picture = cache_.Get(request.frame + way * i);
+            if (!picture)
+                break;
+            cache_.MakeReady(picture);
+        }
+    }
 }
 
 std::string DecodeAhead::LastFailure() const
@@ -103,16 +143,18 @@ void DecodeAhead::Run()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return quit_ || pending_; });
+        wake_.wait(lock, [this] { return quit_ || pending_ || shown_; });
         if (quit_)
             return;
-        const Request request = *std::exchange(pending_, std::nullopt);
+        const std::optional<Request> request = std::exchange(pending_, std::nullopt);
         working_ = true;
         lock.unlock();
-        Work(request);
+        PrepareShown();
+        if (request)
+            Work(*request);
         lock.lock();
         working_ = false;
-        if (!pending_)
+        if (!pending_ && !shown_)
             stats_.busy = false;
     }
 }
@@ -121,10 +163,11 @@ void DecodeAhead::Work(const Request& request)
 {
     std::optional<AheadJob> previous;
     while (source_.Version() == request.version) {
+        PrepareShown();
         const std::optional<AheadJob> job = PlanAhead(source_.Index(), cache_, request.frame, request.direction);
         // The same job again: the cache kept nothing of the last one.
         if (!job || (previous && previous->first == job->first && previous->last == job->last))
-            return;
+            break;
         previous = job;
         ++stats_.jobs;
         long decoded = 0;
@@ -142,6 +185,8 @@ void DecodeAhead::Work(const Request& request)
         if (!finished)
             return;
     }
+    // Frames decoded before (by a jump, or for another size of the display) are made ready too.
+    PrepareAround(request);
 }
 
 }  // namespace cuemender::media

@@ -6,6 +6,11 @@
 // pictures; stepping forward, the frames after them, up to the end of the next group. Crossing
 // into another group is then served from the cache.
 //
+// What it decodes, and the frames the cache holds next to the position, it also makes ready for
+// the display (converted to the display's size), nearest first. When the display changes size,
+// the picture on screen is converted again here, before anything else, and `ready` is called
+// (on the worker's thread) once it is.
+//
 // The user goes first: every request to the picture source stops the work between two packets,
 // and the next Follow plans it afresh (a run left half-way is taken up again where it stopped).
 // The work keeps within the cache's budget without moving its focus: it only decodes towards
@@ -18,6 +23,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -41,7 +47,7 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
 
 class DecodeAhead {
 public:
-    DecodeAhead(PictureSource& source, FrameCache& cache);
+    DecodeAhead(PictureSource& source, FrameCache& cache, std::function<void()> ready = {});
     ~DecodeAhead();  // stops the work under way and waits for the worker
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -50,6 +56,9 @@ public:
     void Follow(int frame, Direction direction);
     // Drops the work planned; the work under way stops between two packets.
     void Stop();
+    // Makes the picture on screen ready for the display as soon as the work under way allows;
+    // `ready` follows.
+    void Prepare(const PicturePtr& shown);
 
     // Counters for tests and benchmarks, readable from any thread.
     struct Stats {
@@ -70,13 +79,19 @@ private:
     };
     void Run();
     void Work(const Request& request);
+    // Makes the picture asked for by Prepare ready, if any.
+    void PrepareShown();
+    // Makes the frames the cache holds around the request's ready, until a newer request.
+    void PrepareAround(const Request& request);
 
     PictureSource& source_;
     FrameCache& cache_;
+    std::function<void()> ready_;
     Stats stats_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Request> pending_;
+    PicturePtr shown_;  // to make ready for the display
     bool working_ = false;
     bool quit_ = false;
     std::string lastFailure_;

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 
 namespace cuemender::media {
 
@@ -17,10 +18,14 @@ void DisplayPainter::SetPanel(QWidget* panel)
         return;
     if (panel_) {
         panel_->removeEventFilter(this);
+        panel_->setAttribute(Qt::WA_OpaquePaintEvent, panelWasOpaque_);
         panel_->update();
     }
     panel_ = panel;
     if (panel_) {
+        // Every pixel is painted here: nothing under the panel needs painting first.
+        panelWasOpaque_ = panel_->testAttribute(Qt::WA_OpaquePaintEvent);
+        panel_->setAttribute(Qt::WA_OpaquePaintEvent);
         panel_->installEventFilter(this);
         panel_->update();
     }
@@ -31,8 +36,16 @@ void DisplayPainter::SetRect(const QRect& rect)
     if (rect == rect_)
         return;
     rect_ = rect;
-    scaled_ = QImage();
     Update();
+}
+
+QSize DisplayPainter::DeviceSize() const
+{
+    if (!panel_ || rect_.isEmpty())
+        return {};
+    const qreal ratio = panel_->devicePixelRatioF();
+    const QSize size = rect_.normalized().size();
+    return {qRound(size.width() * ratio), qRound(size.height() * ratio)};
 }
 
 void DisplayPainter::SetPicture(const PicturePtr& picture)
@@ -40,7 +53,6 @@ void DisplayPainter::SetPicture(const PicturePtr& picture)
     if (picture == picture_)
         return;
     picture_ = picture;
-    scaled_ = QImage();
 }
 
 void DisplayPainter::Repaint()
@@ -67,14 +79,26 @@ bool DisplayPainter::eventFilter(QObject* watched, QEvent* event)
 void DisplayPainter::Paint()
 {
     QPainter painter(panel_);
-    painter.fillRect(panel_->rect(), panel_->palette().window());
-    if (!picture_ || rect_.isEmpty())
-        return;
-    // Converted straight to the size it is drawn at; negative rectangles are drawn mirrored.
     const QRect target = rect_.normalized();
-    if (scaled_.isNull() || scaled_.size() != target.size())
-        scaled_ = converter_.Convert(*picture_, target.size());
-    painter.drawImage(target.topLeft(), scaled_);
+    const bool drawn = picture_ && !rect_.isEmpty();
+    // Around the picture only: the picture covers the rest.
+    const QRegion around = drawn ? QRegion(panel_->rect()).subtracted(target) : QRegion(panel_->rect());
+    for (const QRect& r : around)
+        painter.fillRect(r, panel_->palette().window());
+    if (!drawn)
+        return;
+    const QSize device = DeviceSize();
+    QImage image = picture_->Image();
+    if (image.size() != device && prepare_) {
+        prepare_(picture_, image.isNull());
+        image = picture_->Image();
+    }
+    if (image.size() == device) {
+        image.setDevicePixelRatio(panel_->devicePixelRatioF());
+        painter.drawImage(target.topLeft(), image);
+    } else if (!image.isNull()) {
+        painter.drawImage(target, image);  // the old size, until the new one is there
+    }
     if (overlay_) {
         painter.save();
         overlay_(painter, target);

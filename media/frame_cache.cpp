@@ -57,7 +57,8 @@ void FrameCache::Put(int frame, const PicturePtr& picture)
         return;
     RemoveHeld(frame);
     // Charged only when no other frame holds the same picture.
-    const auto cost = [&] { return slots_.count(picture.get()) != 0 ? 0 : picture->Bytes(); };
+    const std::size_t bytes = picture->Bytes();
+    const auto cost = [&] { return slots_.count(picture.get()) != 0 ? 0 : bytes; };
     while (bytes_ + cost() > budget_ && !pictures_.empty()) {
         const int farthest = Farthest();
         if (Distance(farthest) <= Distance(frame))
@@ -65,8 +66,11 @@ void FrameCache::Put(int frame, const PicturePtr& picture)
         RemoveHeld(farthest);
     }
     pictures_.emplace(frame, picture);
-    if (slots_[picture.get()]++ == 0)
-        bytes_ += picture->Bytes();
+    Held& held = slots_[picture.get()];
+    if (held.frames++ == 0) {
+        held.charged = bytes;
+        bytes_ += bytes;
+    }
     peak_ = std::max(peak_, bytes_);
 }
 
@@ -94,9 +98,10 @@ bool FrameCache::WouldKeep(int frame, std::size_t bytes) const
         if (Distance(farthest->first) <= Distance(frame))
             return false;
         const Picture* picture = farthest->second.get();
-        const auto held = left.try_emplace(picture, slots_.at(picture)).first;
+        const Held& charge = slots_.at(picture);
+        const auto held = left.try_emplace(picture, charge.frames).first;
         if (--held->second == 0)
-            freed += picture->Bytes();
+            freed += charge.charged;
     }
     return bytes_ - freed + bytes <= budget_;
 }
@@ -133,11 +138,93 @@ void FrameCache::RemoveHeld(int frame)
     if (it == pictures_.end())
         return;
     const auto slot = slots_.find(it->second.get());
-    if (--slot->second == 0) {
-        bytes_ -= it->second->Bytes();
+    if (--slot->second.frames == 0) {
+        bytes_ -= slot->second.charged;
         slots_.erase(slot);
     }
     pictures_.erase(it);
+}
+
+void FrameCache::Recharge(const Picture* picture)
+{
+    const auto slot = slots_.find(picture);
+    if (slot == slots_.end())
+        return;
+    const std::size_t bytes = picture->Bytes();
+    bytes_ = bytes_ - slot->second.charged + bytes;
+    slot->second.charged = bytes;
+    while (bytes_ > budget_ && !pictures_.empty())
+        RemoveHeld(Farthest());
+    peak_ = std::max(peak_, bytes_);
+}
+
+void FrameCache::SetImageSize(QSize size)
+{
+    std::lock_guard lock(mutex_);
+    imageSize_ = size;
+}
+
+QSize FrameCache::ImageSize() const
+{
+    std::lock_guard lock(mutex_);
+    return imageSize_;
+}
+
+bool FrameCache::Ready(const Picture& picture) const
+{
+    const QSize size = ImageSize();
+    return size.isEmpty() || picture.Image().size() == size;
+}
+
+bool FrameCache::MakeReady(const PicturePtr& picture)
+{
+    const QSize size = ImageSize();
+    if (!picture || size.isEmpty())
+        return false;
+    if (picture->Image().size() == size)
+        return true;
+    // Each thread that converts keeps its own buffers.
+    thread_local PictureConverter converter;
+    QImage image = converter.Convert(*picture, size);
+    if (image.isNull())
+        return false;
+    std::lock_guard lock(mutex_);
+    if (size != imageSize_)
+        return false;  // the display changed size meanwhile: converted again for it
+    picture->SetImage(std::move(image));
+    Recharge(picture.get());
+    DropFarImages(picture.get());
+    return true;
+}
+
+int FrameCache::ReadyReach() const
+{
+    std::lock_guard lock(mutex_);
+    return ReadyReachHeld();
+}
+
+int FrameCache::ReadyReachHeld() const
+{
+    constexpr int kMostReach = 8;
+    const std::size_t image = static_cast<std::size_t>(std::max(imageSize_.width(), 0)) *
+                              static_cast<std::size_t>(std::max(imageSize_.height(), 0)) * 4;
+    if (image == 0)
+        return 0;
+    return static_cast<int>(std::clamp<std::size_t>(budget_ / 32 / image / 2, 1, kMostReach));
+}
+
+void FrameCache::DropFarImages(const Picture* keep)
+{
+    const int reach = ReadyReachHeld();
+    for (const auto& [frame, picture] : pictures_) {
+        if (Distance(frame) <= reach || picture.get() == keep || !picture->HasImage())
+            continue;
+        picture->SetImage(QImage());
+        // Smaller now: nothing needs to go.
+        Held& held = slots_.at(picture.get());
+        bytes_ = bytes_ - held.charged + picture->Bytes();
+        held.charged = picture->Bytes();
+    }
 }
 
 }  // namespace cuemender::media

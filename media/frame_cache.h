@@ -6,8 +6,15 @@
 //
 // A picture shown in several time slots (AVI empty chunks repeat the previous picture) is
 // charged once. Every member may be called from any thread.
+//
+// The cache also knows the size pictures are drawn at (in device pixels): a picture made ready
+// for the display carries its image at that size, and the image is charged with the picture.
+// Only the frames within ReadyReach() of the focus keep their images: farther away they would
+// take the room of decoded frames, which are what a step back needs.
 
 #include "media/picture.h"
+
+#include <QSize>
 
 #include <cstddef>
 #include <map>
@@ -40,10 +47,28 @@ public:
     void Remove(int frame);
     void Clear();
 
+    // The size pictures are converted to for the display; empty (the default): none are.
+    void SetImageSize(QSize size);
+    QSize ImageSize() const;
+    // Whether the picture has its image at the display's size (true when there is no display).
+    bool Ready(const Picture& picture) const;
+    // Converts the picture to the display's size unless it is there already, on the calling
+    // thread, and charges the image when the cache holds the picture. Returns false when the
+    // display size changed meanwhile or the picture cannot be converted.
+    bool MakeReady(const PicturePtr& picture);
+    // How many frames on each side of the focus are worth making ready: at most 8, and their
+    // images take at most a 32nd of the budget (a step back wants the room for decoded frames).
+    int ReadyReach() const;
+
 private:
     long Distance(int frame) const { return frame > focus_ ? long(frame) - focus_ : long(focus_) - frame; }
     int Farthest() const;
     void RemoveHeld(int frame);
+    // The picture's size changed (its image): its charge follows it.
+    void Recharge(const Picture* picture);
+    // Drops the images of the frames farther from the focus than ReadyReach, but `keep`'s.
+    void DropFarImages(const Picture* keep);
+    int ReadyReachHeld() const;
 
     mutable std::mutex mutex_;
     std::size_t budget_;
@@ -51,7 +76,12 @@ private:
     std::size_t peak_ = 0;
     int focus_ = 0;
     std::map<int, PicturePtr> pictures_;
-    std::unordered_map<const Picture*, int> slots_;  // how many frames hold each picture
+    struct Held {
+        int frames = 0;           // how many frames hold the picture
+        std::size_t charged = 0;  // bytes counted for it
+    };
+    std::unordered_map<const Picture*, Held> slots_;
+    QSize imageSize_;
 };
 
 }  // namespace cuemender::media

@@ -4,6 +4,7 @@
 #include "common/error.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -77,9 +78,14 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
     bool resume = Resumable(first, last, key);
     filledRun_ = true;
     stopWhenRefused_ = stopWhenRefused;
+    filling_ = true;
     struct Done {
         FrameServer* server;
-        ~Done() { server->stopWhenRefused_ = -1; }
+        ~Done()
+        {
+            server->stopWhenRefused_ = -1;
+            server->filling_ = false;
+        }
     } done{this};
     for (;;) {
         if (!resume)
@@ -172,7 +178,7 @@ bool FrameServer::RefusedNext() const
 {
     const int next = last_ + 1;
     return stopWhenRefused_ >= 0 && next >= stopWhenRefused_ && lastPicture_ &&
-           !cache_.WouldKeep(next, lastPicture_->Bytes());
+           !cache_.WouldKeep(next, lastPicture_->DecodedBytes());
 }
 
 FrameServer::Outcome FrameServer::RunUntil(int frame)
@@ -254,10 +260,12 @@ bool FrameServer::Accept(int frame, const PicturePtr& picture, int target)
 
 void FrameServer::Keep(int frame, const PicturePtr& picture)
 {
-    pictureBytes_ = picture->Bytes();
+    pictureBytes_ = picture->DecodedBytes();
     if (frame == target_)
         found_ = picture;
     cache_.Put(frame, picture);
+    if (filling_ && std::abs(frame - cache_.Focus()) <= cache_.ReadyReach() && cache_.Get(frame) == picture)
+        cache_.MakeReady(picture);
     if (streaming_) {
         streamed_.push_back(frame);
         while (streamed_.size() > kStreamedFramesKept) {

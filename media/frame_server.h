@@ -16,6 +16,9 @@
 // (see VideoDecoder::SkipUnreferencedBefore): a jump decodes little more than the reference
 // pictures up to its frame.
 //
+// Work ahead also makes what it decodes and the cache keeps ready for the display (converted to
+// the display's size), so that a step to it has nothing left to do but draw.
+//
 // The cache's focus is left to the caller. A long decode asks `cancelled` between packets and
 // gives up with Superseded when it says so; the run stays where it was and can be resumed for the
 // frames it has not left out. A run that cannot begin (the file cannot be opened again) leaves
@@ -104,6 +107,7 @@ private:
     bool streaming_ = false;         // decoding on for a frame after the last one
     std::deque<int> streamed_;       // frames kept while streaming, oldest first
     bool filledRun_ = false;         // the run was last taken on by Fill
+    bool filling_ = false;           // Fill is under way: what the cache keeps is made ready
     int stopWhenRefused_ = -1;       // while filling: from this frame on, only what the cache keeps
     int passedFirst_ = -1;           // Fill's seek for this frame went too far: it starts at
     int passedKey_ = 0;              // this key point instead

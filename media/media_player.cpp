@@ -68,6 +68,7 @@ public:
             if (overlay && media)
                 overlay(p, rect, position);
         });
+        painter.SetPrepare([this](const PicturePtr& picture, bool now) { Prepare(picture, now); });
     }
     ~MediaPlayerImpl()
     {
@@ -111,6 +112,23 @@ public:
         case PlaybackNews::Item::Kind::Failed: FailPlayback(item.message); break;
         }
     }
+
+    // The picture on screen lacks its image at the display's size. While playing, the next
+    // pictures come at that size; while stepping, the worker ahead converts it.
+    void Prepare(const PicturePtr& picture, bool now)
+    {
+        UpdateImageSize();  // the panel may have moved to a screen of another pixel ratio
+        if (!now && playback)
+            return;
+        if (!now && media && media->ahead) {
+            media->ahead->Prepare(picture);
+            return;
+        }
+        cache.MakeReady(picture);
+    }
+
+    // The pictures are converted to the size the panel shows them at.
+    void UpdateImageSize() { cache.SetImageSize(painter.DeviceSize()); }
 
     void RequireOpen() const
     {
@@ -222,7 +240,11 @@ public:
         if (!media->pictures || !decodeAhead)
             media->ahead.reset();
         else if (!media->ahead)
-            media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache);
+            media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache, [this] {
+                // From the worker: the picture on screen is ready at the display's new size.
+                QMetaObject::invokeMethod(
+                    q, [this] { painter.Update(); }, Qt::QueuedConnection);
+            });
     }
 
     // Takes the open file out of use, keeping its picture on screen: no work ahead, an empty
@@ -402,6 +424,9 @@ void MediaPlayer::Open()
     d->naturalSize = d->HasPicture() ? natural : QSize();
     d->displayRect = d->HasPicture() ? QRect(QPoint(0, 0), natural) : QRect();
     d->painter.SetRect(d->displayRect);
+    d->UpdateImageSize();
+    if (const PicturePtr shown = d->painter.Shown())
+        d->cache.MakeReady(shown);
     d->painter.Repaint();
     if (request)
         d->QueueNotify();
@@ -521,6 +546,7 @@ QWidget* MediaPlayer::Display() const
 void MediaPlayer::SetDisplay(QWidget* panel)
 {
     d->painter.SetPanel(panel);
+    d->UpdateImageSize();
 }
 QRect MediaPlayer::DisplayRect() const
 {
@@ -533,6 +559,7 @@ void MediaPlayer::SetDisplayRect(const QRect& r)
         return;
     d->displayRect = r;
     d->painter.SetRect(r);
+    d->UpdateImageSize();
 }
 
 bool MediaPlayer::HasPicture() const

@@ -4,7 +4,8 @@
 namespace cuemender::media {
 
 PictureSource::PictureSource(std::unique_ptr<VideoDecoder> decoder, FrameIndex index, FrameCache& cache)
-    : decoder_(std::move(decoder)),
+    : cache_(cache),
+      decoder_(std::move(decoder)),
       index_(std::move(index)),
       server_(*decoder_, index_, cache, [this] { return version_ != serving_; })
 {
@@ -15,7 +16,14 @@ PicturePtr PictureSource::First()
     const uint64_t mine = ++version_;
     std::lock_guard lock(mutex_);
     serving_ = mine;
-    return server_.First();
+    return Ready(server_.First());
+}
+
+PicturePtr PictureSource::Ready(PicturePtr picture)
+{
+    if (picture)
+        cache_.MakeReady(picture);
+    return picture;
 }
 
 PicturePtr PictureSource::Get(int frame)
@@ -23,13 +31,13 @@ PicturePtr PictureSource::Get(int frame)
     const uint64_t mine = ++version_;
     // A cached picture needs no decoder: it does not wait for work ahead to give way.
     if (PicturePtr cached = server_.Cached(frame))
-        return cached;
+        return Ready(std::move(cached));
     std::lock_guard lock(mutex_);
     if (version_ != mine)
         return nullptr;  // a newer one came while this one waited
     serving_ = mine;
     try {
-        return server_.Get(frame);
+        return Ready(server_.Get(frame));
     } catch (const Superseded&) {
         return nullptr;
     }

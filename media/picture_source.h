@@ -26,6 +26,9 @@ public:
 
     const FrameIndex& Index() const { return index_; }
 
+    // Every picture given out is made ready for the display (see FrameCache::MakeReady) on the
+    // calling thread, unless it already is.
+
     // The picture of frame 0 for opening the file (see FrameServer::First).
     PicturePtr First();
     // The picture of `frame`; null when a newer request or Cancel superseded this one. Throws
@@ -45,6 +48,9 @@ public:
     const FrameServer::Stats& Stats() const { return server_.stats(); }
 
 private:
+    PicturePtr Ready(PicturePtr picture);
+
+    FrameCache& cache_;
     std::unique_ptr<VideoDecoder> decoder_;
     const FrameIndex index_;
     std::atomic<uint64_t> version_{0};

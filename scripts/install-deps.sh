@@ -8,12 +8,16 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libwebrtc-audio-processing-dev libfftw3-dev espeak-ng python3
-  libuchardet-dev
+  libuchardet-dev libyuv-dev
   ffmpeg mencoder xvfb xauth imagemagick fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   desktop-file-utils appstream pulseaudio dpkg-dev
   clang libclang-rt-14-dev clang-format
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n"
+# Only the benchmarks use these (a same-run comparison with another frame server); the program
+# never links them.
+BENCH_PACKAGES="libffms2-dev"
+PACKAGES="$PACKAGES $BENCH_PACKAGES"
 
 missing=""
 for p in $PACKAGES; do

@@ -103,5 +103,31 @@ TEST(FrameCache, WouldKeepTellsWhatPutDoes)
     EXPECT_FALSE(empty.WouldKeep(5, size + 1));
 }
 
+// Images for the display are charged with their pictures, and only the frames near the focus
+// keep them, so that the decoded frames a step back needs keep their room.
+TEST(FrameCache, ImagesAreChargedAndKeptOnlyNearTheFocus)
+{
+    std::vector<PicturePtr> pictures;
+    for (int f = 0; f < 100; ++f)
+        pictures.push_back(MakePicture());
+    FrameCache cache(std::size_t{16} << 20);
+    cache.SetImageSize(QSize(64, 64));  // 16 KiB images: the reach is at its most
+    const int reach = cache.ReadyReach();
+    EXPECT_EQ(reach, 8);
+    for (int f = 0; f < 100; ++f) {
+        cache.SetFocus(f);
+        cache.Put(f, pictures[f]);
+        ASSERT_TRUE(cache.MakeReady(pictures[f]));
+        EXPECT_TRUE(cache.Ready(*pictures[f]));
+    }
+    std::size_t held = 0;
+    for (int f = 0; f < 100; ++f) {
+        EXPECT_EQ(pictures[f]->HasImage(), f >= 99 - reach) << f;
+        held += cache.Contains(f) ? pictures[f]->Bytes() : 0;
+    }
+    EXPECT_EQ(cache.Bytes(), held);
+    EXPECT_LE(cache.PeakBytes(), cache.Budget());
+}
+
 }  // namespace
 }  // namespace cuemender::media
