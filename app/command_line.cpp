@@ -37,8 +37,7 @@ const char* const kDescription = QT_TRANSLATE_NOOP(
     "    points, the lines before the first and after the last through the nearest pair.\n"
     "    The frames must increase with the lines; a later --point on a line replaces an\n"
     "    earlier one. A stretch whose speed differs from the others is noted.\n"
-    "    " FILE is written in the subtitle 's own format, or in the one its name' s ending\n
-    "
+    "  FILE is written in the subtitle's own format, or in the one its name's ending\n"
     "  asks for (.srt, .vtt, .ass, .ssa); --to microdvd, subrip, mpl2, tmplayer,\n"
     "  webvtt, ass or ssa says which.\n"
     "  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,\n"
