@@ -28,7 +28,8 @@ constexpr double kLeastEndCoverStrength = 1;
 
 // A map as good elsewhere: its lines agreeing, against this map's.
 constexpr double kRivalShare = 0.7;
-constexpr double kRivalAway = 5;  // seconds from the map
+constexpr double kRivalAway = 5;        // seconds from the map
+constexpr size_t kFewestRepeating = 5;  // lines agreeing there
 
 bool Debugging()
 {
@@ -109,7 +110,8 @@ bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, co
         const Agreement own = AgreementOf(some, search, map);
         const Agreement elsewhere = AgreementOf(some, search, other);
         const double away = other.Time(some.front().start) - map.Time(some.front().start);
-        const bool repeats = std::abs(away) > kRivalAway && elsewhere.Share() >= kRivalShare * own.Share() &&
+        const bool repeats = std::abs(away) > kRivalAway && elsewhere.agreeing >= kFewestRepeating &&
+                             elsewhere.Share() >= kRivalShare * own.Share() &&
                              elsewhere.Strength() >= kLeastPartStrength;
         if (Debugging())
             std::fprintf(stderr, "part %zu lies %.1f s away as well? %zu/%zu lines agree (%.1f) against %zu%s\n", part,

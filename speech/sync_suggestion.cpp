@@ -271,11 +271,10 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     return suggestion;
 }
 
-namespace {
-
-// What the suggestion found of a film with cuts, and what it proposes.
-std::string DescribeCuts(const SyncSuggestion& suggestion)
+std::string DescribeRepair(const SyncSuggestion& suggestion)
 {
+    if (suggestion.points.empty())
+        return DescribeSuggestion(suggestion);
     std::string text = suggestion.cuts.size() == 1 ? "The film has a cut: " : "The film has cuts: ";
     for (size_t i = 0; i < suggestion.cuts.size(); ++i) {
         const SuggestedCut& cut = suggestion.cuts[i];
@@ -303,12 +302,8 @@ std::string DescribeCuts(const SyncSuggestion& suggestion)
     return text;
 }
 
-}  // namespace
-
 std::string DescribeSuggestion(const SyncSuggestion& suggestion)
 {
-    if (!suggestion.found && !suggestion.points.empty())
-        return DescribeCuts(suggestion);
     if (!suggestion.found)
         return "No fit found that can be trusted: " + suggestion.reason;
     char scale[96];

@@ -74,4 +74,9 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 // What the suggestion found, in a sentence or two for the user.
 std::string DescribeSuggestion(const SyncSuggestion& suggestion);
 
+// What the suggestion found of a film with cuts and what it proposes (each cut with its length
+// and place, the sides left without points), for a suggestion with `points`; else as
+// DescribeSuggestion.
+std::string DescribeRepair(const SyncSuggestion& suggestion);
+
 }  // namespace cuemender

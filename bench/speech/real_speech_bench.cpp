@@ -339,7 +339,7 @@ int main(int argc, char** argv)
             }
             if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
                 std::printf("    seed %u: %s | %zu/%zu lines (%zu <=4f), worst %d, bias %+.2f%s\n", seed,
-                            DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
+                            DescribeRepair(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
                             score.bias,
                             film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
         }
