@@ -134,10 +134,6 @@ void ProposeRepair(SyncSuggestion& suggestion, std::span<const TimedLine> timed,
         suggestion.cuts.push_back(named);
     }
     suggestion.repaired = every;
-    if (!suggestion.points.empty()) {
-        suggestion.cutSeconds = suggestion.cuts.front().seconds;
-        suggestion.cutUntilSeconds = suggestion.cuts.front().untilSeconds;
-    }
 }
 
 }  // namespace

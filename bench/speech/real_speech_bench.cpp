@@ -9,6 +9,15 @@
 // them what counts is the share of lines within 4 frames of where the true map puts their own
 // start ("lines<=4f"), and the films with 90% of their lines so ("90%4f").
 //
+// A second table re-times every film through all the points proposed (the two of a fit, or the
+// points of every side of the cuts found), each line through the map of the two neighbouring
+// points around it: the films whose every part got points ("whole") or some ("partly"), the
+// speech lines within 2 and 3 frames over all films (a film given no points counts every line as
+// off), the films with 95% of their lines within 3 frames, the cuts named within 3 s, the points
+// proposed and the wrong ones (more than 3 frames from their line's speech, or on a line not in
+// the video), and the slowest fit. The conditions "cut: ..." and "two cuts: ..." have sides of a
+// minute or more.
+//
 //   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
