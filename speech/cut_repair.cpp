@@ -75,18 +75,21 @@ public:
             repair.sides.push_back({from, to, std::nullopt});
             return;
         }
-        Side(from, from + end, depth);
+        // Both sides at the scale the cut search found (its maps share one), refined by their rises.
+        const std::optional<TimeMap>& known = judged.cut->before ? judged.cut->before : judged.cut->after;
+        const std::optional<double> scale = known ? std::optional(known->fit.scale) : std::nullopt;
+        Side(from, from + end, depth, scale);
         repair.cuts.push_back({judged.cut->time, judged.cut->until, judged.cut->move});
         // The lines neither map takes lie in a stretch missing from the video, or are the lines
         // between two cuts: those get a side when their map is trusted.
         if (begin - end >= kFewestSideLines) {
-            const JudgedFit middle = Judge(from + end, from + begin);
+            const JudgedFit middle = Judge(from + end, from + begin, scale);
             if (middle.Trusted() && middle.map.lead < kLeastLead) {
                 repair.sides.push_back({from + end, from + begin, middle.map});
                 repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt});
             }
         }
-        Side(from + begin, to, depth);
+        Side(from + begin, to, depth, scale);
     }
 
     CutRepair repair;
@@ -117,7 +120,7 @@ public:
     }
 
 private:
-    void Side(size_t from, size_t to, int depth)
+    void Side(size_t from, size_t to, int depth, std::optional<double> scale = std::nullopt)
     {
         if (to <= from)
             return;
@@ -125,15 +128,16 @@ private:
             repair.sides.push_back({from, to, std::nullopt});
             return;
         }
-        Split(from, to, Judge(from, to), depth + 1);
+        Split(from, to, Judge(from, to, scale), depth + 1);
     }
 
-    JudgedFit Judge(size_t from, size_t to)
+    JudgedFit Judge(size_t from, size_t to, std::optional<double> scale)
     {
         if (progress_ && !progress_(1.0))
             throw FitCancelled{};
-        return JudgeFit(lines_.subspan(from, to - from), speech_, search_, frameTimes_, true,
-                        [&](double) { return !progress_ || progress_(1.0); });
+        return JudgeFit(
+            lines_.subspan(from, to - from), speech_, search_, frameTimes_, true,
+            [&](double) { return !progress_ || progress_(1.0); }, scale);
     }
 
     std::span<const TimedLine> lines_;

@@ -126,10 +126,13 @@ bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, co
 }  // namespace
 
 JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
-                   std::span<const double> frameTimes, bool lookForRepeats, const std::function<bool(double)>& progress)
+                   std::span<const double> frameTimes, bool lookForRepeats, const std::function<bool(double)>& progress,
+                   std::optional<double> scale)
 {
     const LineFit coarse =
-        FitLinesToSpeech(lines, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
+        scale
+            ? FitLinesAtScale(lines, speech, *scale)
+            : FitLinesToSpeech(lines, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
     JudgedFit judged;
     const TimeMap map = ChooseRateOfScatteredLines(
         lines, search, RefineOnRises(lines, search, {coarse, VideoRate(frameTimes), frameTimes.front()}));
@@ -163,7 +166,7 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
     if (Debugging())
         std::fprintf(stderr, "coverage %.3f, chance %.3f, spread %.3f: strength %.1f\n", coverage.score,
                      coverage.chance, coverage.spread, coverage.Strength());
-    judged.cut = FindCut(lines, speech, search, map, whole,
+    judged.cut = FindCut(lines, speech, search, map, whole || scale,
                          [&](double done) { return !progress || progress(kFitProgress + (1 - kFitProgress) * done); });
     // A map every part follows may still bridge a cut near one end, where a quarter of the lines
     // holds both sides of it: two maps that lay clearly more lines on speech tell the cut.

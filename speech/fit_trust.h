@@ -28,9 +28,11 @@ struct JudgedFit {
 
 // `lines` sorted by start; `speech` the evidence per video frame at `frameTimes`, `search` the
 // rises of the same evidence. With `lookForRepeats`, a map that another one far from it matches
-// about as well is not trusted. `progress` as for FitLinesToSpeech (FitCancelled is thrown).
+// about as well is not trusted. With `scale`, the lines are correlated at that scale only (the
+// rises still refine it) and so are the maps the cut search tries. `progress` as for
+// FitLinesToSpeech (FitCancelled is thrown).
 JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
                    std::span<const double> frameTimes, bool lookForRepeats,
-                   const std::function<bool(double)>& progress = {});
+                   const std::function<bool(double)>& progress = {}, std::optional<double> scale = std::nullopt);
 
 }  // namespace cuemender
