@@ -30,6 +30,7 @@ constexpr double kLeastEndCoverStrength = 1;
 constexpr double kRivalShare = 0.7;
 constexpr double kRivalAway = 5;        // seconds from the map
 constexpr size_t kFewestRepeating = 5;  // lines agreeing there
+constexpr double kLeastLead = 0.05;     // seconds: lines timed by hand
 
 bool Debugging()
 {
@@ -174,7 +175,9 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
         std::fprintf(stderr, "cut under a whole fit: gain %.0f\n", judged.cut->gain);
     if (whole && (!judged.cut || !judged.cut->move || judged.cut->gain < kLeastCutGain))
         judged.cut.reset();
-    if (lookForRepeats && judged.Trusted())
+    // Lines timed by a person agree loosely, as they would somewhere else now and then: their
+    // coverage of the speech already tells them from chance.
+    if (lookForRepeats && judged.Trusted() && map.lead < kLeastLead)
         judged.ambiguous = Repeats(lines, speech, search, map);
     return judged;
 }
