@@ -186,7 +186,12 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
         }
         const CutPlace place =
             PlaceCut(lines, frameEvidence, *top.first, *top.second, from - kPlaceMargin, to + kPlaceMargin);
-        best = CutGuess{place.from, place.to, top.move};
+        best = CutGuess{};
+        best->time = place.from;
+        best->until = place.to;
+        best->move = top.move;
+        best->before = *top.first;
+        best->after = *top.second;
         // How many lines more the two maps lay on speech than the single one, each side taken by
         // its own map.
         const std::span<const TimedLine> head = lines.first(top.split.before);
@@ -213,7 +218,13 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
                                                           From(lines, map, turn->at), map.Time(lines[turn->at].start))
                                                : PlaceCut(lines, frameEvidence, std::nullopt, map,
                                                           map.Time(lines[turn->at - 1].end), To(lines, map, turn->at));
-    return CutGuess{place.from, place.to, std::nullopt, turn->followsBefore};
+    CutGuess guess;
+    guess.time = place.from;
+    guess.until = place.to;
+    guess.beforeFollows = turn->followsBefore;
+    (turn->followsBefore ? guess.before : guess.after) = map;
+    guess.turn = turn->at;
+    return guess;
 }
 
 }  // namespace cuemender

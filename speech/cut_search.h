@@ -24,6 +24,11 @@ struct CutGuess {
     std::optional<double> move;
     bool beforeFollows = true;  // without `move`: the lines before the cut follow a map, not those after
     double gain = 0;            // with `move`: lines the two maps lay on speech beyond the single map
+    // The maps of the lines before the cut and after it, where a side has one (`map` for the side
+    // that follows the single map).
+    std::optional<TimeMap> before;
+    std::optional<TimeMap> after;
+    size_t turn = 0;  // without `move`: the first line of the side the single map does not follow
 };
 
 // `lines` sorted by start, `map` the best single map of them all, `frameEvidence` the speech per

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace cuemender {
 
@@ -105,7 +106,9 @@ public:
         }
     }
 
-    Peak Best(double scale)
+    // The best peak at `scale`; with `awayFrom`, the best one whose offset lies further than
+    // `distance` frames from it.
+    Peak Best(double scale, std::optional<double> awayFrom = std::nullopt, double distance = 0)
     {
         // The lines as 1 over the frames they cover, the first one at index 0.
         std::fill(real_.get(), real_.get() + size_, 0.0);
@@ -145,6 +148,8 @@ public:
             sum += value;
             squares += value * value;
             ++count;
+            if (awayFrom && std::abs(static_cast<double>(shift - base) - *awayFrom) <= distance)
+                continue;
             if (value > peak.score) {
                 peak.score = value;
                 peak.offset = shift - base;
@@ -220,6 +225,16 @@ LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float>
     Correlator correlator(lines, speech);
     const Correlator::Peak peak = correlator.Best(scale);
     return {scale, static_cast<double>(peak.offset), peak.contrast, peak.match};
+}
+
+std::optional<LineFit> FitLinesAtScaleAwayFrom(std::span<const TimedLine> lines, std::span<const float> speech,
+                                               double scale, double offset, double distance)
+{
+    Correlator correlator(lines, speech);
+    const Correlator::Peak peak = correlator.Best(scale, offset, distance);
+    if (!std::isfinite(peak.score))
+        return std::nullopt;
+    return LineFit{scale, static_cast<double>(peak.offset), peak.contrast, peak.match};
 }
 
 }  // namespace cuemender

@@ -39,4 +39,9 @@ LineFit FitLinesToSpeech(std::span<const TimedLine> lines, std::span<const float
 // The best offset of `lines` at one scale.
 LineFit FitLinesAtScale(std::span<const TimedLine> lines, std::span<const float> speech, double scale);
 
+// The best offset of `lines` at one scale further than `distance` frames from `offset`: where
+// else the lines would lie as well, on material that repeats. None when no offset is left.
+std::optional<LineFit> FitLinesAtScaleAwayFrom(std::span<const TimedLine> lines, std::span<const float> speech,
+                                               double scale, double offset, double distance);
+
 }  // namespace cuemender

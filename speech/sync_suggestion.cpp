@@ -4,7 +4,9 @@
 #include "common/error.h"
 #include "common/translate.h"
 #include "resync/frame_map.h"
+#include "speech/cut_repair.h"
 #include "speech/cut_search.h"
+#include "speech/fit_trust.h"
 #include "speech/onset_fit.h"
 #include "speech/speech_evidence.h"
 #include "speech/speech_frames.h"
@@ -21,31 +23,11 @@ namespace cuemender {
 namespace {
 
 constexpr size_t kFewestLines = 6;
-constexpr double kLeastSpeech = 0.03;    // share of the frames
-constexpr double kMostSpeech = 0.92;     // above: sound everywhere, nothing to line up
-constexpr float kSpeechFrame = 0.5f;     // evidence of a frame counted as speech
-constexpr double kLeastAgreeing = 0.25;  // share of the lines starting where the map says
-constexpr double kLeastAbove = 0.15;     // ... above the share chance gives
-constexpr double kLeastStrength = 6;     // ... in standard deviations of chance
-constexpr size_t kParts = 4;             // every part of the subtitle must follow the map
-constexpr double kLeastPartStrength = 3;
-constexpr double kLeastPartShare = 0.4;  // of the share agreeing over the whole subtitle
-constexpr double kEdgeShare = 1.0 / 3;   // the lines a point may be taken from, at either end
-constexpr double kFitProgress = 0.6;     // share of the progress the first correlation takes
-constexpr double kLeastCutGain = 4;      // lines two maps explain beyond a whole fit, to call it a cut
-// Lines timed by a person, judged by how they cover the speech:
-constexpr double kMostScatter = 0.5;       // seconds (standard deviation) of the starts around their rises
-constexpr double kLeastCoverStrength = 6;  // standard deviations of the moved maps' coverage
-constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the scatter, above chance
-constexpr double kLeastPartCoverStrength = 2;
-constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
-constexpr double kLeastEndCoverStrength = 1;
-
-double VideoRate(std::span<const double> frameTimes)
-{
-    const double span = frameTimes.back() - frameTimes.front();
-    return span > 0 ? static_cast<double>(frameTimes.size() - 1) / span : 25;
-}
+constexpr double kLeastSpeech = 0.03;   // share of the frames
+constexpr double kMostSpeech = 0.92;    // above: sound everywhere, nothing to line up
+constexpr float kSpeechFrame = 0.5f;    // evidence of a frame counted as speech
+constexpr double kEdgeShare = 1.0 / 3;  // the lines a point may be taken from, at either end
+constexpr double kFitProgress = 0.9;    // share of the progress the fit and its cut search take
 
 SyncSuggestion NoFit(std::string reason)
 {
@@ -67,58 +49,6 @@ std::string Clock(double seconds)
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
     return text;
-}
-
-bool Debugging()
-{
-    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
-}
-
-// Whether the parts of the subtitle, from start to end, each follow the map about as well as the
-// whole (`share` of its lines agreeing). A map that bridges a cut with a scale of its own fits the
-// middle and leaves the ends.
-bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double share)
-{
-    bool every = true;
-    for (size_t part = 0; part < kParts; ++part) {
-        const size_t from = lines.size() * part / kParts;
-        const size_t to = lines.size() * (part + 1) / kParts;
-        const Agreement a = AgreementOf(lines.subspan(from, to - from), search, map);
-        if (Debugging())
-            std::fprintf(stderr, " part %zu: %.0f%% (%.1f)", part, a.Share() * 100, a.Strength());
-        if (a.Strength() < kLeastPartStrength || a.Share() < kLeastPartShare * share)
-            every = false;
-    }
-    return every;
-}
-
-// The same for lines judged by how they cover the speech.
-bool EveryPartCovers(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
-{
-    bool every = true;
-    for (size_t part = 0; part < kParts; ++part) {
-        const size_t from = lines.size() * part / kParts;
-        const size_t to = lines.size() * (part + 1) / kParts;
-        const Coverage c = CoverageOf(lines.subspan(from, to - from), search, map);
-        if (Debugging())
-            std::fprintf(stderr, " covered part %zu: %.1f", part, c.Strength());
-        if (c.Strength() < kLeastPartCoverStrength)
-            every = false;
-    }
-    return every;
-}
-
-// A cut near either end leaves a handful of lines on its far side: too few to spoil a quarter
-// judged loosely. The first and the last lines must each cover the speech better than chance.
-bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
-{
-    if (lines.size() < 4 * kEndLines)
-        return true;
-    const double first = CoverageOf(lines.first(kEndLines), search, map).Strength();
-    const double last = CoverageOf(lines.last(kEndLines), search, map).Strength();
-    if (Debugging())
-        std::fprintf(stderr, " ends covered: %.1f %.1f", first, last);
-    return first >= kLeastEndCoverStrength && last >= kLeastEndCoverStrength;
 }
 
 // The conversion through two points truncates twice (the offset to a whole subtitle frame, every
@@ -154,6 +84,59 @@ std::pair<int32_t, int32_t> PointFrames(std::span<const TimedLine> lines, size_t
     return best;
 }
 
+// The points of a side whose map is trusted: its first and last line in the video, where the map
+// puts their starts. None when fewer than two lines of it lie in the video.
+std::vector<SuggestedPoint> PointsOfSide(std::span<const TimedLine> lines, const TimeMap& map,
+                                         std::span<const double> frameTimes)
+{
+    const double videoEnd = frameTimes.back();
+    auto inVideo = [&](const TimedLine& line) {
+        const double t = map.Time(line.start);
+        return t >= frameTimes.front() && t < videoEnd;
+    };
+    const auto first = std::find_if(lines.begin(), lines.end(), inVideo);
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), inVideo);
+    if (first == lines.end() || first >= last.base() - 1)
+        return {};
+    const auto from = static_cast<size_t>(first - lines.begin());
+    const auto to = static_cast<size_t>(last.base() - lines.begin());
+    const std::span<const TimedLine> inside = lines.subspan(from, to - from);
+    auto frameOf = [&](const TimedLine& line) { return FrameAtTime(frameTimes, map.Time(line.start) + 1e-6); };
+    const auto [firstFrame, lastFrame] = PointFrames(inside, 0, inside.size() - 1, frameOf);
+    return {{inside.front().index, firstFrame}, {inside.back().index, lastFrame}};
+}
+
+// The sides of the cuts the fit found, each fitted on its own, and the points of those trusted.
+void ProposeRepair(SyncSuggestion& suggestion, std::span<const TimedLine> timed, std::span<const float> speech,
+                   const OnsetSearch& search, std::span<const double> frameTimes, const JudgedFit& judged,
+                   const std::function<bool(double)>& progress)
+{
+    const CutRepair repair = RepairCuts(timed, speech, search, frameTimes, judged, progress);
+    if (repair.cuts.empty())
+        return;
+    bool every = true;
+    for (const RepairedSide& side : repair.sides) {
+        SuggestedSide proposed;
+        proposed.lines = side.to - side.from;
+        if (proposed.lines > 0) {
+            proposed.firstLine = timed[side.from].index;
+            proposed.lastLine = timed[side.to - 1].index;
+        }
+        if (side.map)
+            proposed.points = PointsOfSide(timed.subspan(side.from, side.to - side.from), *side.map, frameTimes);
+        every = every && !proposed.points.empty();
+        suggestion.points.insert(suggestion.points.end(), proposed.points.begin(), proposed.points.end());
+        suggestion.sides.push_back(std::move(proposed));
+    }
+    for (const RepairedCut& cut : repair.cuts) {
+        SuggestedCut named{cut.time - frameTimes.front(), cut.until - frameTimes.front(), std::nullopt};
+        if (cut.move)
+            named.missingSeconds = -*cut.move;
+        suggestion.cuts.push_back(named);
+    }
+    suggestion.repaired = every;
+}
+
 }  // namespace
 
 SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const SpeechTrack& track,
@@ -184,17 +167,17 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     std::stable_sort(timed.begin(), timed.end(),
                      [](const TimedLine& a, const TimedLine& b) { return a.start < b.start; });
 
-    LineFit coarse;
+    const OnsetSearch search(evidence, track.origin);
+    JudgedFit judged;
     try {
-        coarse =
-            FitLinesToSpeech(timed, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
+        judged = JudgeFit(timed, speech, search, frameTimes, true,
+                          [&](double done) { return !progress || progress(done * kFitProgress); });
     } catch (const FitCancelled&) {
         return Cancelled();
     }
-    const OnsetSearch search(evidence, track.origin);
-    const TimeMap map = ChooseRateOfScatteredLines(
-        timed, search, RefineOnRises(timed, search, {coarse, VideoRate(frameTimes), frameTimes.front()}));
-    const Agreement agreement = AgreementOf(timed, search, map);
+    const TimeMap& map = judged.map;
+    const Agreement& agreement = judged.agreement;
+    const std::optional<CutGuess>& cut = judged.cut;
 
     SyncSuggestion suggestion;
     suggestion.scale = map.fit.scale;
@@ -204,43 +187,12 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     suggestion.chance = agreement.chance;
     suggestion.within = map.within;
     suggestion.byHand = map.lead >= 0.05;
-    const bool exact = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
-                       agreement.Strength() >= kLeastStrength;
-    bool whole = exact && EveryPartFollows(timed, search, map, agreement.Share());
-    // Starts scattered as a person sets them agree only loosely, as they would here and there by
-    // chance: how the lines cover the speech tells them from chance.
-    const Coverage coverage = CoverageOf(timed, search, map);
-    // Scattered starts tell the scale only roughly: they are trusted at a common frame-rate change
-    // only (a map stretched over a cut lies between those).
-    const bool covers = map.spread <= kMostScatter && MatchRatePair(map.fit.scale, 1e-9) &&
-                        coverage.Strength() >= kLeastCoverStrength &&
-                        agreement.Share() >= agreement.chance + kLeastAbove &&
-                        agreement.Strength() >= kLeastLooseStrength;
-    if (!whole && covers)
-        whole = EveryPartCovers(timed, search, map) && BothEndsCover(timed, search, map);
-    const bool strong = exact || covers;
-    if (Debugging())
-        std::fprintf(stderr,
-                     "speech fit: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
-                     "%zu/%zu lines agree (%.0f%%), chance %.0f%%, strength %.1f, every part %d\n",
-                     map.fit.scale, suggestion.offsetSeconds, map.spread, map.lead, map.within, agreement.agreeing,
-                     agreement.lines, agreement.Share() * 100, agreement.chance * 100, agreement.Strength(), whole);
-    if (Debugging())
-        std::fprintf(stderr, "coverage %.3f, chance %.3f, spread %.3f: strength %.1f\n", coverage.score,
-                     coverage.chance, coverage.spread, coverage.Strength());
-    std::optional<CutGuess> cut;
-    try {
-        cut = FindCut(timed, speech, search, map, whole,
-                      [&](double done) { return !progress || progress(kFitProgress + (1 - kFitProgress) * done); });
-    } catch (const FitCancelled&) {
-        return Cancelled();
-    }
-    // A map every part follows may still bridge a cut near one end, where a quarter of the lines
-    // holds both sides of it: two maps that lay clearly more lines on speech tell the cut.
-    if (whole && cut && Debugging())
-        std::fprintf(stderr, "cut under a whole fit: gain %.0f\n", cut->gain);
-    if (whole && (!cut || !cut->move || cut->gain < kLeastCutGain))
-        cut.reset();
+    if (judged.ambiguous)
+        return NoFit(
+            "the lines follow the speech as well in more than one place (the sound repeats itself): "
+            "nothing tells which is right.");
+    const bool whole = judged.everyPart;
+    const bool strong = judged.strong;
     if (!whole || cut) {
         if (cut) {
             suggestion.cutSeconds = cut->time - frameTimes.front();
@@ -283,6 +235,13 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
                                           "the subtitle's lines do not follow the speech (music or noise may hide it, "
                                           "or the subtitle belongs to another film).");
         }
+        if (cut) {
+            try {
+                ProposeRepair(suggestion, timed, speech, search, frameTimes, judged, progress);
+            } catch (const FitCancelled&) {
+                return Cancelled();
+            }
+        }
         return suggestion;
     }
 
@@ -318,6 +277,37 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     suggestion.first = {timed[*first].index, firstFrame};
     suggestion.last = {timed[*last].index, lastFrame};
     return suggestion;
+}
+
+std::string DescribeRepair(const SyncSuggestion& suggestion)
+{
+    if (suggestion.points.empty())
+        return DescribeSuggestion(suggestion);
+    std::string text = suggestion.cuts.size() == 1 ? "The film has a cut: " : "The film has cuts: ";
+    for (size_t i = 0; i < suggestion.cuts.size(); ++i) {
+        const SuggestedCut& cut = suggestion.cuts[i];
+        if (i > 0)
+            text += i + 1 == suggestion.cuts.size() ? " and " : ", ";
+        if (cut.missingSeconds)
+            text += std::to_string(std::lround(std::abs(*cut.missingSeconds))) + " s " +
+                    (*cut.missingSeconds > 0 ? "missing" : "added");
+        else
+            text += "a stretch missing or added";
+        const std::string at = Clock(cut.seconds);
+        text += at == Clock(cut.untilSeconds) ? " near " + at : " between " + at + " and " + Clock(cut.untilSeconds);
+    }
+    text += " of the video. ";
+    size_t trusted = 0;
+    for (const SuggestedSide& side : suggestion.sides)
+        trusted += !side.points.empty();
+    text += "Each part was fitted on its own: " + std::to_string(suggestion.points.size()) + " points for " +
+            std::to_string(trusted) + " of its " + std::to_string(suggestion.sides.size()) + " parts.";
+    for (const SuggestedSide& side : suggestion.sides)
+        if (side.points.empty() && side.lines > 0)
+            text += " Lines " + std::to_string(side.firstLine + 1) + " to " + std::to_string(side.lastLine + 1) +
+                    " follow no map that can be trusted: no points for them.";
+    text += suggestion.repaired ? " Check every point, then convert." : " Check every point and add the missing ones.";
+    return text;
 }
 
 std::string DescribeSuggestion(const SyncSuggestion& suggestion)

@@ -21,6 +21,23 @@ struct SuggestedPoint {
     int32_t frame = 0;  // wanted video frame
 };
 
+// A cut the suggestion found: a stretch missing from the video or added to it.
+struct SuggestedCut {
+    double seconds = 0;                    // video time it lies at, from the first frame (the earliest it may lie)
+    double untilSeconds = 0;               // ... and the latest
+    std::optional<double> missingSeconds;  // > 0: missing from the video; < 0: added to it; none: unknown
+};
+
+// The lines between two cuts (or a cut and an end), and the points that re-time them.
+struct SuggestedSide {
+    int32_t firstLine = 0;  // index in the document of its earliest line
+    int32_t lastLine = 0;   // ... and of its latest
+    size_t lines = 0;
+    // Its first and last line with the video frame its own map gives each; none when that map
+    // cannot be trusted.
+    std::vector<SuggestedPoint> points;
+};
+
 struct SyncSuggestion {
     bool found = false;
     std::string reason;  // why no fit is trusted, when !found
@@ -37,6 +54,13 @@ struct SyncSuggestion {
     // When no single map fits: the video times a likely cut lies between (cutSeconds the earliest).
     std::optional<double> cutSeconds;
     std::optional<double> cutUntilSeconds;
+    // A film with cuts, when the lines either side of them were fitted on their own (never with
+    // `found`): the cuts by time, the sides in line order (one more than the cuts), and the points
+    // of every trusted side in line order, which re-time the lines through each pair of neighbours.
+    std::vector<SuggestedCut> cuts;
+    std::vector<SuggestedSide> sides;
+    std::vector<SuggestedPoint> points;
+    bool repaired = false;  // every side is trusted: the points re-time the whole subtitle
 };
 
 // `lines`: the subtitle document; `track`: its video's speech; `frameTimes`: start time of every
@@ -49,5 +73,10 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
 
 // What the suggestion found, in a sentence or two for the user.
 std::string DescribeSuggestion(const SyncSuggestion& suggestion);
+
+// What the suggestion found of a film with cuts and what it proposes (each cut with its length
+// and place, the sides left without points), for a suggestion with `points`; else as
+// DescribeSuggestion.
+std::string DescribeRepair(const SyncSuggestion& suggestion);
 
 }  // namespace cuemender

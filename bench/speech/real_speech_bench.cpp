@@ -9,6 +9,15 @@
 // them what counts is the share of lines within 4 frames of where the true map puts their own
 // start ("lines<=4f"), and the films with 90% of their lines so ("90%4f").
 //
+// A second table re-times every film through all the points proposed (the two of a fit, or the
+// points of every side of the cuts found), each line through the map of the two neighbouring
+// points around it: the films whose every part got points ("whole") or some ("partly"), the
+// speech lines within 2 and 3 frames over all films (a film given no points counts every line as
+// off), the films with 95% of their lines within 3 frames, the cuts named within 3 s, the points
+// proposed and the wrong ones (more than 3 frames from their line's speech, or on a line not in
+// the video), and the slowest fit. The conditions "cut: ..." and "two cuts: ..." have sides of a
+// minute or more.
+//
 //   real_speech_bench [tuned|held|all|N,N,...]   which seeds (default: held, 301-304, the ones no
 //                                        setting was tuned on; tuned: 1-4, 101-104 and 201-204)
 //   CUEMENDER_BENCH_ONLY=TEXT            only the conditions whose name contains TEXT
@@ -21,6 +30,7 @@
 
 #include "speech/sync_suggestion.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -142,7 +152,73 @@ std::vector<Condition> Conditions()
          [=](RealFilmRecipe& r) {
              cs(15)(r), hand(r, 0.25, true), r.cut = 20 + (r.seed * 13 % 41), r.cutAt = 0.4 + (r.seed % 3) * 0.1;
          }},
+        // Cuts whose sides are each at least a minute long, re-timed through the points of every
+        // side ("repair" table).
+        {"cut: en sparse -15, 10-90 s missing", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), r.length = 480, r.cut = 10 + (r.seed * 37 % 81), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"cut: en sparse -15, 10-90 s added", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), r.length = 480, r.cut = -(10.0 + (r.seed * 23 % 81)), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"cut: en sparse -14, 45 s missing at 4:00", false,
+         [=](RealFilmRecipe& r) { en(14)(r), r.length = 420, r.cut = 45, r.cutAt = 240.0 / 420; }},
+        {"cut: en sparse -10, 10-90 s missing", false,
+         [=](RealFilmRecipe& r) {
+             en(10)(r), r.length = 480, r.cut = 10 + (r.seed * 29 % 81), r.cutAt = 0.3 + (r.seed % 3) * 0.1;
+         }},
+        {"cut: cs dense -15, 10-90 s missing", false,
+         [=](RealFilmRecipe& r) {
+             cs(15)(r), r.length = 480, r.cut = 10 + (r.seed * 13 % 81), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"cut: cs dense -10, 10-90 s added", false,
+         [=](RealFilmRecipe& r) {
+             cs(10)(r), r.length = 480, r.cut = -(10.0 + (r.seed * 31 % 81)), r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"two cuts: en sparse -15, missing, added", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), r.length = 720, r.cut = 10 + (r.seed * 37 % 81), r.cutAt = 0.25 + (r.seed % 2) * 0.05;
+             r.cut2 = -(10.0 + (r.seed * 23 % 81)), r.cut2At = 0.62 + (r.seed % 3) * 0.03;
+         }},
+        {"two cuts: cs dense -15, both missing", false,
+         [=](RealFilmRecipe& r) {
+             cs(15)(r), r.length = 720, r.cut = 10 + (r.seed * 13 % 81), r.cutAt = 0.25 + (r.seed % 2) * 0.05;
+             r.cut2 = 10 + (r.seed * 19 % 81), r.cut2At = 0.62 + (r.seed % 3) * 0.03;
+         }},
+        {"cut: hand .25 gross, en -15, missing", false,
+         [=](RealFilmRecipe& r) {
+             en(15)(r), hand(r, 0.25, true), r.length = 480, r.cut = 10 + (r.seed * 37 % 81);
+             r.cutAt = 0.3 + (r.seed % 4) * 0.1;
+         }},
+        {"two cuts: cs sparse -12, 2 h", false,
+         [=](RealFilmRecipe& r) {
+             sparse(r), r.language = "cs", r.bedBelow = 12, r.length = 7200, r.cut = 10 + (r.seed * 37 % 81);
+             r.cutAt = 0.3, r.cut2 = -(10.0 + (r.seed * 23 % 81)), r.cut2At = 0.7;
+         }},
+        {"NO: repeated 95 s loop, a cut", false,
+         [=](RealFilmRecipe& r) { en(15)(r), r.length = 400, r.loop = 95, r.cut = 30, r.cutAt = 0.5; }},
+        {"NO: repeated 95 s loop", false, [=](RealFilmRecipe& r) { en(15)(r), r.length = 400, r.loop = 95; }},
     };
+}
+
+// What the suggestion proposes: its two points, or the points of the sides of its cuts.
+std::vector<SuggestedPoint> Proposal(const SyncSuggestion& suggestion)
+{
+    if (suggestion.found)
+        return {suggestion.first, suggestion.last};
+    return suggestion.points;
+}
+
+// The cuts the suggestion names, where they lie in the video.
+std::vector<double> NamedCuts(const SyncSuggestion& suggestion)
+{
+    std::vector<double> named;
+    for (const SuggestedCut& cut : suggestion.cuts)
+        named.push_back((cut.seconds + cut.untilSeconds) / 2);
+    if (named.empty() && suggestion.cutSeconds)
+        named.push_back(*suggestion.cutSeconds);
+    return named;
 }
 
 // The frame-rate change and the shift of a seed's subtitle.
@@ -178,6 +254,7 @@ int main(int argc, char** argv)
     double detectSeconds = 0, fitSeconds = 0, filmSeconds = 0;
     const char* only = std::getenv("CUEMENDER_BENCH_ONLY");  // conditions whose name contains it
     const char* skip = std::getenv("CUEMENDER_BENCH_SKIP");  // ... and not this
+    std::vector<std::string> repairRows;
     int conditionNumber = 0;
     for (const Condition& condition : Conditions()) {
         ++conditionNumber;
@@ -189,6 +266,9 @@ int main(int argc, char** argv)
         size_t lines = 0, within = 0, near = 0;
         int worst = 0;
         double speech = 0;
+        int repaired = 0, partly = 0, mostWithin = 0, cutsNamed = 0, cutsThere = 0;
+        size_t allLines = 0, within2 = 0, within3 = 0, wrongPoints = 0, points = 0;
+        double slowest = 0;
         for (uint32_t seed : seeds) {
             if (const char* one = std::getenv("CUEMENDER_BENCH_SEED"); one && std::to_string(seed) != one)
                 continue;
@@ -215,6 +295,25 @@ int main(int argc, char** argv)
             fitSeconds += std::chrono::duration<double>(t2 - t1).count();
             filmSeconds += film.duration;
             const FilmScore score = ScoreSuggestion(film, suggestion);
+            slowest = std::max(slowest, std::chrono::duration<double>(t2 - t1).count());
+            const ProposalScore proposal = ScoreProposal(film, Proposal(suggestion));
+            allLines += proposal.lines;
+            within2 += proposal.within2;
+            within3 += proposal.within3;
+            wrongPoints += proposal.wrongPoints;
+            points += proposal.points;
+            const bool every = suggestion.found || suggestion.repaired;
+            repaired += every;
+            partly += !every && proposal.points > 0;
+            mostWithin += proposal.lines > 0 && 100 * proposal.within3 >= 95 * proposal.lines;
+            for (const auto& [at, length] : film.cuts) {
+                ++cutsThere;
+                for (double named : NamedCuts(suggestion))
+                    if (std::abs(named - at) <= 3) {
+                        ++cutsNamed;
+                        break;
+                    }
+            }
             ++films;
             fitted += score.found;
             speech += film.speechShare;
@@ -235,12 +334,32 @@ int main(int argc, char** argv)
                                  film.cutVideoTime >= *suggestion.cutSeconds - 2 &&
                                  film.cutVideoTime <= *suggestion.cutUntilSeconds + 2;
             }
+            if (std::getenv("CUEMENDER_BENCH_VERBOSE") && proposal.points > 0) {
+                std::printf("    seed %u proposal: %zu/%zu lines <=3f, worst %d, points", seed, proposal.within3,
+                            proposal.lines, proposal.worst);
+                for (const SuggestedPoint& p : Proposal(suggestion)) {
+                    int truth = -1;
+                    for (const RealLine& line : film.spoken)
+                        if (line.line == p.line)
+                            truth = static_cast<int>(std::floor(line.start * kRealFilmRate));
+                    std::printf(" %d:%d(%+d)", p.line, p.frame, truth < 0 ? 99999 : p.frame - truth);
+                }
+                std::printf("\n");
+            }
             if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
                 std::printf("    seed %u: %s | %zu/%zu lines (%zu <=4f), worst %d, bias %+.2f%s\n", seed,
-                            DescribeSuggestion(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
+                            DescribeRepair(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
                             score.bias,
                             film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
         }
+        char row[200];
+        const auto share = [&](size_t count) {
+            return allLines ? 100.0 * static_cast<double>(count) / static_cast<double>(allLines) : 0.0;
+        };
+        std::snprintf(row, sizeof row, "%-42s %3d/%-3d %3d/%-3d %8.1f%% %8.1f%% %3d/%-3d %3d/%-3d %5zu %6zu %6.2f",
+                      condition.name, repaired, films, partly, films, share(within2), share(within3), mostWithin, films,
+                      cutsNamed, cutsThere, points, wrongPoints, slowest);
+        repairRows.push_back(row);
         char cut[48] = "";
         if (std::strstr(condition.name, "cut"))
             std::snprintf(cut, sizeof cut, "%d/%d %d/%d", cutsPlaced, films, cutsInStretch, films);
@@ -251,6 +370,12 @@ int main(int argc, char** argv)
                     fitted, films, percent(within), percent(near), mostNear, films, worst, cut);
         std::fflush(stdout);
     }
+    std::printf(
+        "\nre-timed through every proposed point (lines over all films, refused ones count as off):\n"
+        "%-42s %7s %7s %9s %9s %7s %7s %5s %6s %6s\n",
+        "condition", "whole", "partly", "lines<=2f", "lines<=3f", "95%3f", "cuts", "points", "wrong", "slowest s");
+    for (const std::string& row : repairRows)
+        std::printf("%s\n", row.c_str());
     std::printf("detection %.2f s, fit %.2f s for %.0f s of film\n", detectSeconds, fitSeconds, filmSeconds);
     return 0;
 }

@@ -29,4 +29,18 @@ struct FilmScore {
 
 FilmScore ScoreSuggestion(const RealFilm& film, const SyncSuggestion& suggestion);
 
+// A film re-timed through many points, in line order: every line through the map of the two
+// neighbouring points around its start (before the first and after the last, the outer pair's).
+struct ProposalScore {
+    size_t lines = 0;    // speech lines in the video
+    size_t within2 = 0;  // of them, mapped within 2 frames of their speech
+    size_t within3 = 0;  // ... within 3
+    size_t points = 0;
+    size_t wrongPoints = 0;  // more than 3 frames from their line's speech, or on a line not in the video
+    int worst = 0;
+};
+
+// `points` as (line index, video frame).
+ProposalScore ScoreProposal(const RealFilm& film, std::span<const SuggestedPoint> points);
+
 }  // namespace cuemender::test

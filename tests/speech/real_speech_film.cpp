@@ -227,9 +227,20 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
     std::mt19937 random(recipe.seed * 7919u + (recipe.language == "cs" ? 17u : 0u));
     Timeline timeline;
     RealFilm film;
-    if (!recipe.musicOnly)
+    if (!recipe.musicOnly && recipe.loop > 0) {
+        // One stretch of speech over and over: every line has a twin a loop away.
+        LayOutSpeech(timeline, recipe, random, recipe.loop);
+        const std::vector<float> once = timeline.samples;
+        const std::vector<RealLine> lines = timeline.lines;
+        for (int turn = 1; static_cast<double>(timeline.samples.size()) < recipe.length * kRate; ++turn) {
+            const double at = static_cast<double>(timeline.samples.size()) / kRate;
+            timeline.samples.insert(timeline.samples.end(), once.begin(), once.end());
+            for (RealLine line : lines)
+                timeline.lines.push_back({line.start + at, line.end + at, -1});
+        }
+    } else if (!recipe.musicOnly) {
         LayOutSpeech(timeline, recipe, random, recipe.length);
-    else
+    } else
         timeline.samples.resize(static_cast<size_t>(recipe.length * kRate), 0.0f);
 
     // Signs and lyrics: lines of 1.5-4 s anywhere, nobody speaking them.
@@ -260,12 +271,19 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
         film.subtitleStart.push_back(frame(written[i].start));
     }
 
-    // The cut: a stretch taken out at a pause, or a stretch of other speech put in.
-    if (recipe.cut != 0) {
-        const double at = PauseNear(timeline.lines, recipe.cutAt * recipe.length, 0.3);
+    // The cuts: a stretch taken out at a pause, or a stretch of other speech put in. The later one
+    // first, so that the earlier one's place stays where it was.
+    std::vector<std::pair<double, double>> cuts;  // where in the film as written, seconds
+    if (recipe.cut != 0)
+        cuts.emplace_back(PauseNear(timeline.lines, recipe.cutAt * recipe.length, 0.3), recipe.cut);
+    if (recipe.cut2 != 0)
+        cuts.emplace_back(PauseNear(timeline.lines, recipe.cut2At * recipe.length, 0.3), recipe.cut2);
+    std::sort(cuts.begin(), cuts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t c = 0; c < cuts.size(); ++c) {
+        const auto [at, cut] = cuts[c];
         const auto atSample = static_cast<size_t>(at * kRate);
-        if (recipe.cut > 0) {
-            const auto count = static_cast<size_t>(recipe.cut * kRate);
+        if (cut > 0) {
+            const auto count = static_cast<size_t>(cut * kRate);
             const size_t end = std::min(timeline.samples.size(), atSample + count);
             timeline.samples.erase(timeline.samples.begin() + static_cast<long>(atSample),
                                    timeline.samples.begin() + static_cast<long>(end));
@@ -273,9 +291,9 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
             for (RealLine line : timeline.lines) {
                 if (line.end <= at) {
                     kept.push_back(line);
-                } else if (line.start >= at + recipe.cut) {
-                    line.start -= recipe.cut;
-                    line.end -= recipe.cut;
+                } else if (line.start >= at + cut) {
+                    line.start -= cut;
+                    line.end -= cut;
                     kept.push_back(line);
                 }
             }
@@ -284,19 +302,28 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
             RealFilmRecipe other = recipe;
             other.gapLeast = std::max(0.5, recipe.gapLeast);
             Timeline added;
-            std::mt19937 addedRandom(recipe.seed + 1000003u);
-            LayOutSpeech(added, other, addedRandom, -recipe.cut);
-            added.samples.resize(static_cast<size_t>(-recipe.cut * kRate), 0.0f);
+            std::mt19937 addedRandom(recipe.seed + 1000003u + static_cast<uint32_t>(c) * 7777u);
+            LayOutSpeech(added, other, addedRandom, -cut);
+            added.samples.resize(static_cast<size_t>(-cut * kRate), 0.0f);
             timeline.samples.insert(timeline.samples.begin() + static_cast<long>(atSample), added.samples.begin(),
                                     added.samples.end());
             for (RealLine& line : timeline.lines)
                 if (line.start >= at) {
-                    line.start -= recipe.cut;
-                    line.end -= recipe.cut;
+                    line.start -= cut;
+                    line.end -= cut;
                 }
         }
-        film.cutVideoTime = at;
     }
+    for (const auto& [at, cut] : cuts) {
+        double video = at;
+        for (const auto& [otherAt, otherCut] : cuts)
+            if (otherAt < at)
+                video -= otherCut;
+        film.cuts.emplace_back(video, cut);
+    }
+    std::sort(film.cuts.begin(), film.cuts.end());
+    if (!film.cuts.empty())
+        film.cutVideoTime = film.cuts.front().first;
 
     std::optional<double> bed;
     if (recipe.musicOnly)
@@ -329,6 +356,7 @@ RealFilm MakeRealFilm(const RealFilmRecipe& recipe)
         other.seed = *recipe.subtitleOf;
         other.subtitleOf.reset();
         other.cut = 0;
+        other.cut2 = 0;
         other.musicOnly = false;
         other.bedBelow.reset();
         const RealFilm source = MakeRealFilm(other);

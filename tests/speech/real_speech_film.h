@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cuemender::test {
@@ -34,13 +35,16 @@ struct RealFilmRecipe {
     double length = 300;    // seconds of film, about
     double gapLeast = 0.5;  // seconds between clips
     double gapMost = 5;
-    std::optional<double> bedBelow;      // dB of the music under the speech; none: no music
-    bool musicOnly = false;              // the bed alone, loud, and no speech
-    double subtitleRate = 25;            // frames per second of the subtitle
-    double shift = 0;                    // subtitle time = video time + shift
-    double signShare = 0;                // extra lines where nobody speaks (signs, lyrics)
-    double cut = 0;                      // seconds missing from the video (> 0) or added to it (< 0)
-    double cutAt = 0;                    // where, as a share of the length
+    std::optional<double> bedBelow;  // dB of the music under the speech; none: no music
+    bool musicOnly = false;          // the bed alone, loud, and no speech
+    double subtitleRate = 25;        // frames per second of the subtitle
+    double shift = 0;                // subtitle time = video time + shift
+    double signShare = 0;            // extra lines where nobody speaks (signs, lyrics)
+    double cut = 0;                  // seconds missing from the video (> 0) or added to it (< 0)
+    double cutAt = 0;                // where, as a share of the length
+    double cut2 = 0;                 // a second cut, the same way
+    double cut2At = 0;
+    double loop = 0;                     // seconds: the speech is one stretch this long, repeated
     std::optional<uint32_t> subtitleOf;  // the subtitle is that seed's film's, not this one's
     HumanTiming human;
 };
@@ -60,7 +64,9 @@ struct RealFilm {
     std::vector<int32_t> subtitleStart;  // subtitle start frame of every subtitle line
     double duration = 0;
     double cutVideoTime = -1;  // where the video jumps, when it has a cut
-    double speechShare = 0;    // of the running time
+    // Every cut, by time: where the video jumps and the seconds missing (> 0) or added (< 0).
+    std::vector<std::pair<double, double>> cuts;
+    double speechShare = 0;  // of the running time
 };
 
 // Throws std::runtime_error when the material cannot be fetched.

@@ -1,0 +1,279 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/cut_repair.h"
+
+#include "speech/cut_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace cuemender {
+
+namespace {
+
+constexpr size_t kFewestSideLines = 6;  // to fit a side on its own
+constexpr int kMostDepth = 3;           // splits of a split
+// Lines timed by a person start a little before their speech and scatter around it: a point
+// next to a cut cannot be told from one on the other side, and a side of such lines gets none.
+constexpr double kLeastLead = 0.05;  // seconds
+constexpr size_t kEdgeLines = 3;     // lines next to a cut its place is looked for among
+constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech, at most
+// A line next to a cut whose start the sound hides: the evidence under it, and before it.
+constexpr double kSpokenLine = 0.6;
+constexpr double kPauseBefore = 0.3;  // seconds
+constexpr double kQuietBefore = 0.3;
+
+bool Debugging()
+{
+    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
+}
+
+// The first line after the lines before the cut, and the first of those after it. The lines
+// between the two lie in a stretch missing from the video.
+std::pair<size_t, size_t> SidesOfCut(std::span<const TimedLine> lines, const CutGuess& cut)
+{
+    const double middle = (cut.time + cut.until) / 2;
+    auto firstFrom = [&](size_t from, const TimeMap& map) {
+        size_t i = from;
+        while (i < lines.size() && map.Time(lines[i].start) < middle)
+            ++i;
+        return i;
+    };
+    if (cut.before && cut.after) {
+        const size_t end = firstFrom(0, *cut.before);
+        return {end, firstFrom(end, *cut.after)};
+    }
+    const size_t at = cut.before ? firstFrom(0, *cut.before) : firstFrom(0, *cut.after);
+    return {at, at};
+}
+
+class Splitter {
+public:
+    Splitter(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+             std::span<const double> frameTimes, const std::function<bool(double)>& progress)
+        : lines_(lines), speech_(speech), search_(search), frameTimes_(frameTimes), progress_(progress)
+    {
+    }
+
+    void Split(size_t from, size_t to, const JudgedFit& judged, int depth)
+    {
+        if (judged.Trusted() && judged.map.lead < kLeastLead) {
+            repair.sides.push_back({from, to, judged.map});
+            return;
+        }
+        if (!judged.cut || judged.Trusted() || depth >= kMostDepth) {
+            repair.sides.push_back({from, to, std::nullopt});
+            return;
+        }
+        const std::span<const TimedLine> lines = lines_.subspan(from, to - from);
+        const auto [end, begin] = SidesOfCut(lines, *judged.cut);
+        if (Debugging())
+            std::fprintf(stderr, "repair: lines %zu-%zu split at %zu|%zu (cut %.2f-%.2f)\n", from, to, from + end,
+                         from + begin, judged.cut->time, judged.cut->until);
+        if (end == 0 || begin >= lines.size()) {
+            repair.sides.push_back({from, to, std::nullopt});
+            return;
+        }
+        // Both sides at the scale the cut search found (its maps share one), refined by their rises.
+        const std::optional<TimeMap>& known = judged.cut->before ? judged.cut->before : judged.cut->after;
+        const std::optional<double> scale = known ? std::optional(known->fit.scale) : std::nullopt;
+        Side(from, from + end, depth, scale);
+        repair.cuts.push_back({judged.cut->time, judged.cut->until, judged.cut->move});
+        // The lines neither map takes lie in a stretch missing from the video, or are the lines
+        // between two cuts: those get a side when their map is trusted.
+        if (begin - end >= kFewestSideLines) {
+            const JudgedFit middle = Judge(from + end, from + begin, scale);
+            if (middle.Trusted() && middle.map.lead < kLeastLead) {
+                repair.sides.push_back({from + end, from + begin, middle.map});
+                repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt});
+            }
+        }
+        Side(from + begin, to, depth, scale);
+    }
+
+    CutRepair repair;
+
+private:
+public:
+    // Neighbouring sides with no map of their own may lie either side of a cut put in the wrong
+    // place (between two others): their lines together are split once more.
+    void Rejoin()
+    {
+        CutRepair before = std::move(repair);
+        repair = {};
+        for (size_t i = 0; i < before.sides.size();) {
+            size_t j = i;
+            while (j + 1 < before.sides.size() && !before.sides[i].map && !before.sides[j + 1].map)
+                ++j;
+            if (i > 0)
+                repair.cuts.push_back(before.cuts[i - 1]);
+            if (j == i) {
+                repair.sides.push_back(before.sides[i]);
+            } else {
+                if (Debugging())
+                    std::fprintf(stderr, "repair: lines %zu-%zu again\n", before.sides[i].from, before.sides[j].to);
+                Side(before.sides[i].from, before.sides[j].to, kMostDepth - 2);
+            }
+            i = j + 1;
+        }
+    }
+
+private:
+    void Side(size_t from, size_t to, int depth, std::optional<double> scale = std::nullopt)
+    {
+        if (to <= from)
+            return;
+        if (to - from < kFewestSideLines) {
+            repair.sides.push_back({from, to, std::nullopt});
+            return;
+        }
+        Split(from, to, Judge(from, to, scale), depth + 1);
+    }
+
+    JudgedFit Judge(size_t from, size_t to, std::optional<double> scale)
+    {
+        if (progress_ && !progress_(1.0))
+            throw FitCancelled{};
+        return JudgeFit(
+            lines_.subspan(from, to - from), speech_, search_, frameTimes_, true,
+            [&](double) { return !progress_ || progress_(1.0); }, scale);
+    }
+
+    std::span<const TimedLine> lines_;
+    std::span<const float> speech_;
+    const OnsetSearch& search_;
+    std::span<const double> frameTimes_;
+    const std::function<bool(double)>& progress_;
+};
+
+}  // namespace
+
+CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                     std::span<const double> frameTimes, const JudgedFit& whole,
+                     const std::function<bool(double)>& progress)
+{
+    Splitter splitter(lines, speech, search, frameTimes, progress);
+    splitter.Split(0, lines.size(), whole, 0);
+    splitter.Rejoin();
+    CutRepair repair = std::move(splitter.repair);
+    // The sides' maps must keep the lines in order across every cut; the move of a cut between two
+    // trusted sides and where it lies are what their maps tell.
+    for (size_t c = 0; c < repair.cuts.size(); ++c) {
+        RepairedSide& before = repair.sides[c];
+        RepairedSide& after = repair.sides[c + 1];
+        if (!before.map || !after.map)
+            continue;
+        const double lastBefore = before.map->Time(lines[before.to - 1].start);
+        const double firstAfter = after.map->Time(lines[after.from].start);
+        if (firstAfter <= lastBefore) {
+            if (Debugging())
+                std::fprintf(stderr, "repair: sides of cut %zu overlap (%.2f after %.2f)\n", c, lastBefore, firstAfter);
+            before.map.reset();
+            after.map.reset();
+            continue;
+        }
+        const double at = lines[after.from].start;
+        const double move = after.map->Time(at) - before.map->Time(at);
+        repair.cuts[c].move = move;
+        // Frame by frame, from a few lines before the end of the one side to a few lines into the
+        // other.
+        const double from =
+            before.map->Time(lines[before.to - std::min<size_t>(kEdgeLines, before.to - before.from)].start);
+        const double to =
+            std::max(from + 1, after.map->Time(lines[std::min(after.to, after.from + kEdgeLines) - 1].start) -
+                                   std::max(0.0, move));
+        const CutPlace place =
+            PlaceCut(lines.subspan(before.from, after.to - before.from), speech, *before.map, *after.map, from, to);
+        repair.cuts[c].time = place.from;
+        repair.cuts[c].until = place.to;
+        if (Debugging())
+            std::fprintf(stderr, "repair: cut %zu placed %.2f-%.2f (searched %.2f-%.2f), sides %zu-%zu %zu-%zu\n", c,
+                         place.from, place.to, from, to, before.from, before.to, after.from, after.to);
+        // Nothing tells where in the stretch the cut lies: a line its side's map puts in it or past
+        // it may be none of that side's (a line of the other side, or of a stretch missing from
+        // the video).
+        while (before.to > before.from && before.map->Time(lines[before.to - 1].start) >= place.from)
+            --before.to;
+        while (after.from < after.to && after.map->Time(lines[after.from].start) < place.to)
+            ++after.from;
+    }
+    // A point next to a cut goes on a line whose speech starts where its side's map puts it, or
+    // at least lies under it, and lies better there than where the other side's map puts it: a
+    // line of the other side (or of a stretch missing from the video) lies anywhere.
+    for (size_t c = 0; c < repair.cuts.size(); ++c) {
+        for (RepairedSide* side : {&repair.sides[c], &repair.sides[c + 1]}) {
+            if (!side->map || side->to <= side->from)
+                continue;
+            const bool atEnd = side == &repair.sides[c];
+            const std::optional<TimeMap>& other = atEnd ? repair.sides[c + 1].map : repair.sides[c].map;
+            if (!other) {
+                // The other side has no map: the cut lies where the speech stops following this
+                // side's (or starts to), as the cut the lines told bounds it.
+                const RepairedCut& cut = repair.cuts[c];
+                const size_t edge = std::min(kEdgeLines, side->to - side->from);
+                const double from = atEnd ? side->map->Time(lines[side->to - edge].start) : cut.time;
+                const double to = atEnd ? cut.until : side->map->Time(lines[side->from + edge - 1].start);
+                const RepairedSide& rest = atEnd ? repair.sides[c + 1] : repair.sides[c];
+                const size_t first = std::min(side->from, rest.from);
+                const size_t end = std::max(side->to, rest.to);
+                const CutPlace place = atEnd ? PlaceCut(lines.subspan(first, end - first), speech, *side->map,
+                                                        std::nullopt, std::min(from, to), std::max(from, to))
+                                             : PlaceCut(lines.subspan(first, end - first), speech, std::nullopt,
+                                                        *side->map, std::min(from, to), std::max(from, to));
+                const double until = std::min(cut.until, place.from);
+                const double since = std::max(cut.time, place.to);
+                while (atEnd && side->to > side->from && side->map->Time(lines[side->to - 1].start) >= until)
+                    --side->to;
+                while (!atEnd && side->from < side->to && side->map->Time(lines[side->from].start) < since)
+                    ++side->from;
+                if (Debugging())
+                    std::fprintf(stderr, "repair: one side of cut %zu: placed %.2f-%.2f, side %zu-%zu\n", c, place.from,
+                                 place.to, side->from, side->to);
+                if (side->to <= side->from + 1) {
+                    side->map.reset();
+                    continue;
+                }
+            }
+            auto score = [&](size_t i, const TimeMap& map) {
+                const LineRise rise = RisesUnder(lines.subspan(i, 1), search, map, 1.0).front();
+                const double start = map.Time(lines[i].start);
+                const double end = map.Time(std::max(lines[i].end, lines[i].start + 1));
+                const double body = search.Over(start, end);
+                const double before = search.Over(start - kPauseBefore, start);
+                // A start the sound hides: speech all through the line and a pause before it.
+                const bool spoken = Agrees(rise) || (body >= kSpokenLine && before < kQuietBefore);
+                return std::pair{spoken, (Agrees(rise) ? 1.0 : 0.0) + body - before};
+            };
+            auto belongs = [&](size_t i) {
+                if (!other) {
+                    // Nothing to compare with: its start where its speech starts.
+                    return Agrees(RisesUnder(lines.subspan(i, 1), search, *side->map, 1.0).front());
+                }
+                const auto [spoken, own] = score(i, *side->map);
+                const auto [spokenThere, there] = score(i, *other);
+                if (Debugging())
+                    std::fprintf(stderr, "repair: line %zu at %.2f: %d %.2f, at %.2f: %d %.2f\n", i,
+                                 side->map->Time(lines[i].start), spoken, own, other->Time(lines[i].start), spokenThere,
+                                 there);
+                return spoken && !spokenThere && own > there;
+            };
+            size_t trimmed = 0;
+            while (side->to > side->from && trimmed < kMostTrimmed && !belongs(atEnd ? side->to - 1 : side->from)) {
+                if (atEnd)
+                    --side->to;
+                else
+                    ++side->from;
+                ++trimmed;
+            }
+            if (Debugging())
+                std::fprintf(stderr, "repair: side %zu-%zu, %zu lines without their speech next to cut %zu\n",
+                             side->from, side->to, trimmed, c);
+            if (side->to - side->from < 2 || trimmed == kMostTrimmed)
+                side->map.reset();
+        }
+    }
+    return repair;
+}
+
+}  // namespace cuemender

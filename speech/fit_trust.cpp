@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "speech/fit_trust.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace cuemender {
+
+namespace {
+
+constexpr double kLeastAgreeing = 0.25;  // share of the lines starting where the map says
+constexpr double kLeastAbove = 0.15;     // ... above the share chance gives
+constexpr double kLeastStrength = 6;     // ... in standard deviations of chance
+constexpr size_t kParts = 4;             // every part of the subtitle must follow the map
+constexpr double kLeastPartStrength = 3;
+constexpr double kLeastPartShare = 0.4;  // of the share agreeing over the whole subtitle
+constexpr double kFitProgress = 0.6;     // share of the progress the first correlation takes
+constexpr double kLeastCutGain = 4;      // lines two maps explain beyond a whole fit, to call it a cut
+// Lines timed by a person, judged by how they cover the speech:
+constexpr double kMostScatter = 0.5;       // seconds (standard deviation) of the starts around their rises
+constexpr double kLeastCoverStrength = 6;  // standard deviations of the moved maps' coverage
+constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the scatter, above chance
+constexpr double kLeastPartCoverStrength = 2;
+constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
+constexpr double kLeastEndCoverStrength = 1;
+
+// A map as good elsewhere: its lines agreeing, against this map's.
+constexpr double kRivalShare = 0.7;
+constexpr double kRivalAway = 5;        // seconds from the map
+constexpr size_t kFewestRepeating = 5;  // lines agreeing there
+constexpr double kLeastLead = 0.05;     // seconds: lines timed by hand
+
+bool Debugging()
+{
+    return std::getenv("CUEMENDER_SPEECH_DEBUG") != nullptr;
+}
+
+double VideoRate(std::span<const double> frameTimes)
+{
+    const double span = frameTimes.back() - frameTimes.front();
+    return span > 0 ? static_cast<double>(frameTimes.size() - 1) / span : 25;
+}
+
+// Whether the parts of the subtitle, from start to end, each follow the map about as well as the
+// whole (`share` of its lines agreeing). A map that bridges a cut with a scale of its own fits the
+// middle and leaves the ends.
+bool EveryPartFollows(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double share)
+{
+    bool every = true;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t from = lines.size() * part / kParts;
+        const size_t to = lines.size() * (part + 1) / kParts;
+        const Agreement a = AgreementOf(lines.subspan(from, to - from), search, map);
+        if (Debugging())
+            std::fprintf(stderr, " part %zu: %.0f%% (%.1f)", part, a.Share() * 100, a.Strength());
+        if (a.Strength() < kLeastPartStrength || a.Share() < kLeastPartShare * share)
+            every = false;
+    }
+    return every;
+}
+
+// The same for lines judged by how they cover the speech.
+bool EveryPartCovers(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    bool every = true;
+    for (size_t part = 0; part < kParts; ++part) {
+        const size_t from = lines.size() * part / kParts;
+        const size_t to = lines.size() * (part + 1) / kParts;
+        const Coverage c = CoverageOf(lines.subspan(from, to - from), search, map);
+        if (Debugging())
+            std::fprintf(stderr, " covered part %zu: %.1f", part, c.Strength());
+        if (c.Strength() < kLeastPartCoverStrength)
+            every = false;
+    }
+    return every;
+}
+
+// A cut near either end leaves a handful of lines on its far side: too few to spoil a quarter
+// judged loosely. The first and the last lines must each cover the speech better than chance.
+bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (lines.size() < 4 * kEndLines)
+        return true;
+    const double first = CoverageOf(lines.first(kEndLines), search, map).Strength();
+    const double last = CoverageOf(lines.last(kEndLines), search, map).Strength();
+    if (Debugging())
+        std::fprintf(stderr, " ends covered: %.1f %.1f", first, last);
+    return first >= kLeastEndCoverStrength && last >= kLeastEndCoverStrength;
+}
+
+// Whether some part of the lines lies as well on the speech far from where the map puts them, as
+// on material that repeats: nothing then tells which place is right.
+bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+             const TimeMap& map)
+{
+    for (size_t part = 0; part < kParts; ++part) {
+        const std::span<const TimedLine> some = lines.subspan(
+            lines.size() * part / kParts, lines.size() * (part + 1) / kParts - lines.size() * part / kParts);
+        const std::optional<LineFit> rival =
+            FitLinesAtScaleAwayFrom(some, speech, map.fit.scale, map.fit.offset, kRivalAway * map.rate);
+        if (!rival)
+            continue;
+        TimeMap other = map;
+        other.fit = *rival;
+        other = RefineOnRises(some, search, other);
+        // Judged as strictly as the map: rises scattered anywhere widen a refined map's reach.
+        other.within = map.within;
+        other.lead = map.lead;
+        const Agreement own = AgreementOf(some, search, map);
+        const Agreement elsewhere = AgreementOf(some, search, other);
+        const double away = other.Time(some.front().start) - map.Time(some.front().start);
+        const bool repeats = std::abs(away) > kRivalAway && elsewhere.agreeing >= kFewestRepeating &&
+                             elsewhere.Share() >= kRivalShare * own.Share() &&
+                             elsewhere.Strength() >= kLeastPartStrength;
+        if (Debugging())
+            std::fprintf(stderr, "part %zu lies %.1f s away as well? %zu/%zu lines agree (%.1f) against %zu%s\n", part,
+                         away, elsewhere.agreeing, elsewhere.lines, elsewhere.Strength(), own.agreeing,
+                         repeats ? ": it repeats" : "");
+        if (repeats)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                   std::span<const double> frameTimes, bool lookForRepeats, const std::function<bool(double)>& progress,
+                   std::optional<double> scale)
+{
+    const LineFit coarse =
+        scale
+            ? FitLinesAtScale(lines, speech, *scale)
+            : FitLinesToSpeech(lines, speech, [&](double done) { return !progress || progress(done * kFitProgress); });
+    JudgedFit judged;
+    const TimeMap map = ChooseRateOfScatteredLines(
+        lines, search, RefineOnRises(lines, search, {coarse, VideoRate(frameTimes), frameTimes.front()}));
+    const Agreement agreement = AgreementOf(lines, search, map);
+    judged.map = map;
+    judged.agreement = agreement;
+    const bool exact = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
+                       agreement.Strength() >= kLeastStrength;
+    bool whole = exact && EveryPartFollows(lines, search, map, agreement.Share());
+    // Starts scattered as a person sets them agree only loosely, as they would here and there by
+    // chance: how the lines cover the speech tells them from chance.
+    const Coverage coverage = CoverageOf(lines, search, map);
+    judged.coverage = coverage;
+    // Scattered starts tell the scale only roughly: they are trusted at a common frame-rate change
+    // only (a map stretched over a cut lies between those).
+    const bool covers = map.spread <= kMostScatter && MatchRatePair(map.fit.scale, 1e-9) &&
+                        coverage.Strength() >= kLeastCoverStrength &&
+                        agreement.Share() >= agreement.chance + kLeastAbove &&
+                        agreement.Strength() >= kLeastLooseStrength;
+    if (!whole && covers)
+        whole = EveryPartCovers(lines, search, map) && BothEndsCover(lines, search, map);
+    judged.everyPart = whole;
+    judged.strong = exact || covers;
+    if (Debugging())
+        std::fprintf(stderr,
+                     "speech fit of %zu lines: scale %.6f offset %.3f s, scatter %.3f s, lead %.3f s, within %.3f s, "
+                     "%zu/%zu lines agree (%.0f%%), chance %.0f%%, strength %.1f, every part %d\n",
+                     lines.size(), map.fit.scale, map.fit.offset / map.rate, map.spread, map.lead, map.within,
+                     agreement.agreeing, agreement.lines, agreement.Share() * 100, agreement.chance * 100,
+                     agreement.Strength(), whole);
+    if (Debugging())
+        std::fprintf(stderr, "coverage %.3f, chance %.3f, spread %.3f: strength %.1f\n", coverage.score,
+                     coverage.chance, coverage.spread, coverage.Strength());
+    judged.cut = FindCut(lines, speech, search, map, whole || scale,
+                         [&](double done) { return !progress || progress(kFitProgress + (1 - kFitProgress) * done); });
+    // A map every part follows may still bridge a cut near one end, where a quarter of the lines
+    // holds both sides of it: two maps that lay clearly more lines on speech tell the cut.
+    if (whole && judged.cut && Debugging())
+        std::fprintf(stderr, "cut under a whole fit: gain %.0f\n", judged.cut->gain);
+    if (whole && (!judged.cut || !judged.cut->move || judged.cut->gain < kLeastCutGain))
+        judged.cut.reset();
+    // Lines timed by a person agree loosely, as they would somewhere else now and then: their
+    // coverage of the speech already tells them from chance.
+    if (lookForRepeats && judged.Trusted() && map.lead < kLeastLead)
+        judged.ambiguous = Repeats(lines, speech, search, map);
+    return judged;
+}
+
+}  // namespace cuemender

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The suggestion on films of real speech with cuts: each side re-timed through points of its own,
+// and nothing proposed where no map can be trusted.
+
+#include "real_film_check.h"
+#include "real_speech_film.h"
+
+#include "speech/sync_suggestion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace cuemender {
+namespace {
+
+using test::RealFilmRecipe;
+
+RealFilmRecipe ReadEnglish(uint32_t seed, double bedBelow)
+{
+    RealFilmRecipe recipe;
+    recipe.seed = seed, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = bedBelow;
+    return recipe;
+}
+
+TEST(CutRepair, ReTimesEverySideOfACut)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+        const char* said;  // in the message
+    };
+    // Sparse read speech, a music bed 14 dB under it, 45 s missing at 4:00.
+    RealFilmRecipe missing = ReadEnglish(3, 14);
+    missing.length = 420, missing.cut = 45, missing.cutAt = 240.0 / 420, missing.subtitleRate = 23.976,
+    missing.shift = 12;
+    RealFilmRecipe added = ReadEnglish(2, 15);
+    added.length = 480, added.cut = -34, added.cutAt = 0.5, added.shift = -20;
+    const Case cases[] = {
+        {"45 s missing at 4:00, 23.976 fps", missing, "45 s missing near 0:04:0"},
+        {"34 s added", added, "34 s added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        const std::string message = DescribeRepair(suggestion);
+        EXPECT_FALSE(suggestion.found);
+        ASSERT_TRUE(suggestion.repaired) << message;
+        ASSERT_EQ(suggestion.cuts.size(), 1u) << message;
+        EXPECT_NEAR(suggestion.cuts[0].seconds, film.cuts[0].first, 5) << message;
+        ASSERT_TRUE(suggestion.cuts[0].missingSeconds);
+        EXPECT_NEAR(*suggestion.cuts[0].missingSeconds, film.cuts[0].second, 0.5);
+        EXPECT_NE(message.find(c.said), std::string::npos) << message;
+        ASSERT_EQ(suggestion.sides.size(), 2u);
+        EXPECT_EQ(suggestion.points.size(), 4u);
+        const test::ProposalScore score = test::ScoreProposal(film, suggestion.points);
+        EXPECT_EQ(score.wrongPoints, 0u);
+        EXPECT_GE(100 * score.within3, 95 * score.lines) << score.within3 << " of " << score.lines;
+    }
+}
+
+TEST(CutRepair, ProposesNothingWithoutATrustedMap)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+    };
+    RealFilmRecipe other = ReadEnglish(31, 15);
+    other.subtitleOf = 32;
+    RealFilmRecipe music = ReadEnglish(33, 15);
+    music.length = 180, music.musicOnly = true;
+    // The same 95 s over and over, with a cut: the lines lie as well a loop away.
+    RealFilmRecipe loop = ReadEnglish(1, 15);
+    loop.length = 400, loop.loop = 95, loop.cut = 30, loop.cutAt = 0.5;
+    RealFilmRecipe loopWhole = loop;
+    loopWhole.seed = 2, loopWhole.cut = 0;
+    const Case cases[] = {
+        {"another film's subtitle", other},
+        {"music alone", music},
+        {"a repeated loop with a cut", loop},
+        {"a repeated loop", loopWhole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        EXPECT_FALSE(suggestion.found) << DescribeRepair(suggestion);
+        EXPECT_TRUE(suggestion.points.empty()) << DescribeRepair(suggestion);
+        EXPECT_FALSE(suggestion.repaired);
+    }
+}
+
+}  // namespace
+}  // namespace cuemender
