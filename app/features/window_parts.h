@@ -18,7 +18,7 @@ class QStatusBar;
 namespace toolkit {
 class Edit;
 struct OpenDialog;
-class SaveDialog;
+struct SaveDialog;
 class SubtitleView;
 class TrackBar;
 }  // namespace toolkit
