@@ -119,14 +119,18 @@ std::vector<std::string> ConvertThroughAll(const SubtitleDocument& document,
         throw Refused(e.what());
     }
     if (broken)
-        throw Refused(cuemender::WithReason("Nothing was written", cuemender::DescribeBrokenLine(*broken)));
+        throw Refused(cuemender::WithReason(translate("HeadlessSync", "Nothing was written"),
+                                            cuemender::DescribeBrokenLine(*broken)));
     for (const cuemender::PointSegment& segment : cuemender::DescribeSegments(framed)) {
         if (!segment.odd)
             continue;
         char speed[32];
         std::snprintf(speed, sizeof speed, "x%.5f", segment.speed);
-        err << "Note: the lines from line " << segment.from.line + 1 << " to line " << segment.to.line + 1
-            << " go at speed " << speed << ", unlike the others: a bad point, or a cut between them.\n";
+        err << Filled(translate("HeadlessSync",
+                                "Note: the lines from line %1 to line %2 go at speed %3, unlike the "
+                                "others: a bad point, or a cut between them."),
+                      {std::to_string(segment.from.line + 1), std::to_string(segment.to.line + 1), speed})
+            << '\n';
     }
     return cuemender::ConvertThroughManyPoints(document, points, videoRate);
 }

@@ -2,6 +2,7 @@
 #include "resync/piecewise_conversion.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "resync/line_conversion.h"
 #include "resync/point_conversion.h"
 #include "resync/timed_retiming.h"
@@ -17,15 +18,15 @@ namespace cuemender {
 
 namespace {
 
-std::string LineName(int32_t line)
+std::string Number(int32_t value)
 {
-    return "line " + std::to_string(line + 1);
+    return std::to_string(value);
 }
 
-std::string Format(const char* format, auto... values)
+std::string Format(const std::string& format, auto... values)
 {
     char text[200];
-    std::snprintf(text, sizeof text, format, values...);
+    std::snprintf(text, sizeof text, format.c_str(), values...);
     return text;
 }
 
@@ -34,9 +35,11 @@ int32_t StartFrameOf(const SubtitleDocument& document, int32_t line)
     try {
         return ParseFrameNumber(SubFrameText(document.Line(line)));
     } catch (const Error& e) {
-        throw Error(WithReason(e.what(), "There is a point on " + LineName(line) +
-                                             ": a point's line must start with its frame numbers, as "
-                                             "{100}{250}Text. Remove the point or choose a subtitle line."));
+        throw Error(WithReason(e.what(), Filled(translate("PiecewiseConversion",
+                                                          "There is a point on line %1: a point's line must start with "
+                                                          "its frame numbers, as {100}{250}Text. Remove the point or "
+                                                          "choose a subtitle line."),
+                                                {Number(line + 1)})));
     }
 }
 
@@ -54,22 +57,28 @@ void CheckPointOrder(std::span<const FramePoint> points)
     for (size_t i = 1; i < points.size(); ++i) {
         const FramePoint& a = points[i - 1];
         const FramePoint& b = points[i];
-        const std::string first = "the point on " + LineName(a.line);
         if (b.videoFrame <= a.videoFrame)
-            throw Error(WithReason("The points are not in order",
-                                   "The point on " + LineName(b.line) + " is at video frame " +
-                                       std::to_string(b.videoFrame) + ", " +
-                                       (b.videoFrame == a.videoFrame ? "the same frame as " : "before ") + first +
-                                       " (frame " + std::to_string(a.videoFrame) +
-                                       "): a later line's point must be at a later frame. Move or "
-                                       "remove one of them."));
+            throw Error(WithReason(
+                translate("PiecewiseConversion", "The points are not in order"),
+                Filled(
+                    b.videoFrame == a.videoFrame
+                        ? translate("PiecewiseConversion",
+                                    "The point on line %1 is at video frame %2, the same frame as the point on line "
+                                    "%3 (frame %4): a later line's point must be at a later frame. Move or remove one "
+                                    "of them.")
+                        : translate("PiecewiseConversion",
+                                    "The point on line %1 is at video frame %2, before the point on line %3 (frame "
+                                    "%4): a later line's point must be at a later frame. Move or remove one of them."),
+                    {Number(b.line + 1), Number(b.videoFrame), Number(a.line + 1), Number(a.videoFrame)})));
         if (b.subFrame <= a.subFrame)
-            throw Error(WithReason("The points are not in order",
-                                   "Line " + std::to_string(b.line + 1) + " starts at subtitle frame " +
-                                       std::to_string(b.subFrame) + ", not after " + LineName(a.line) + " (frame " +
-                                       std::to_string(a.subFrame) +
-                                       "), though both hold points: a point's line must start after the line "
-                                       "of the point before it. Remove one of them."));
+            throw Error(WithReason(
+                translate("PiecewiseConversion", "The points are not in order"),
+                Filled(
+                    translate("PiecewiseConversion",
+                              "Line %1 starts at subtitle frame %2, not after line %3 (frame %4), though both hold "
+                              "points: a point's line must start after the line of the point before it. Remove one of "
+                              "them."),
+                    {Number(b.line + 1), Number(b.subFrame), Number(a.line + 1), Number(a.subFrame)})));
     }
 }
 
@@ -79,18 +88,24 @@ std::vector<FramePoint> PointsOnLines(const SubtitleDocument& document, std::spa
     for (const LinePoint& point : points)
         set.Set(point);
     if (set.Size() < 2)
-        throw Error(WithReason("Nothing was converted",
-                               "A conversion needs two sync points or more on different lines; there " +
-                                   std::string(set.Size() == 1 ? "is 1." : "are none.")));
+        throw Error(WithReason(translate("PiecewiseConversion", "Nothing was converted"),
+                               set.Size() == 1 ? translate("PiecewiseConversion",
+                                                           "A conversion needs two sync points or more on different "
+                                                           "lines; there is 1.")
+                                               : translate("PiecewiseConversion",
+                                                           "A conversion needs two sync points or more on different "
+                                                           "lines; there are none.")));
     std::vector<FramePoint> framed;
     framed.reserve(set.Size());
     for (const LinePoint& point : set.Points()) {
         if (point.line < 0 || point.line >= document.LineCount())
-            throw Error(WithReason("Nothing was converted", "There is a point on " + LineName(point.line) +
-                                                                ", which the subtitle does not have: it has " +
-                                                                std::to_string(document.LineCount()) + " lines."));
+            throw Error(WithReason(
+                translate("PiecewiseConversion", "Nothing was converted"),
+                Filled(translate("PiecewiseConversion",
+                                 "There is a point on line %1, which the subtitle does not have: it has %2 lines."),
+                       {Number(point.line + 1), Number(document.LineCount())})));
         if (const auto why = PointLineRefusal(point.line, document.Line(point.line)))
-            throw Error(WithReason("Nothing was converted", *why));
+            throw Error(WithReason(translate("PiecewiseConversion", "Nothing was converted"), *why));
         framed.push_back({point.line, StartFrameOf(document, point.line), point.videoFrame});
     }
     CheckPointOrder(framed);
@@ -169,17 +184,21 @@ std::string DescribeSegmentsText(std::span<const PointSegment> segments, double 
     bool anyOdd = false;
     for (size_t i = 0; i < segments.size(); ++i) {
         const PointSegment& s = segments[i];
-        text += Format("Lines %d to %d: video frames %d to %d, speed x%.5f, offset ", s.from.line + 1, s.to.line + 1,
-                       s.from.videoFrame, s.to.videoFrame, s.speed);
-        text += videoRate > 0 ? Format("%+.3f seconds", s.offsetFrames / videoRate)
-                              : Format("%+.0f frames", std::round(s.offsetFrames));
-        text += s.odd ? "  <- speed differs from the others\n" : "\n";
+        const std::string offset =
+            videoRate > 0 ? Format(translate("PiecewiseConversion", "%+.3f seconds"), s.offsetFrames / videoRate)
+                          : Format(translate("PiecewiseConversion", "%+.0f frames"), std::round(s.offsetFrames));
+        text += Filled(translate("PiecewiseConversion", "Lines %1 to %2: video frames %3 to %4, speed %5, offset %6"),
+                       {Number(s.from.line + 1), Number(s.to.line + 1), Number(s.from.videoFrame),
+                        Number(s.to.videoFrame), Format("x%.5f", s.speed), offset});
+        text += s.odd ? "  " + translate("PiecewiseConversion", "<- speed differs from the others") + "\n" : "\n";
         anyOdd = anyOdd || s.odd;
     }
     if (anyOdd)
         text +=
-            "Warning: a segment whose speed differs from the others holds a bad point or a cut: "
-            "check its points, or add one on each side of the cut.\n";
+            translate("PiecewiseConversion",
+                      "Warning: a segment whose speed differs from the others holds a bad point or a cut: check its "
+                      "points, or add one on each side of the cut.") +
+            "\n";
     return text;
 }
 

@@ -2,6 +2,7 @@
 #include "subtitle/ass.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -214,8 +215,8 @@ public:
             if (!field(format.start, cue.start) || !field(format.end, cue.end)) {
                 if (lenient)
                     continue;
-                throw Error("Cue " + std::to_string(cues.size() + 1) + ": '" + std::string(text.substr(0, 80)) +
-                            "' is not a valid " + Name() + " Dialogue line");
+                throw Error(Filled(translate("TimedFormat", "Cue %1: '%2' is not a valid %3 Dialogue line"),
+                                   {std::to_string(cues.size() + 1), std::string(text.substr(0, 80)), Name()}));
             }
             cue.name = std::to_string(cues.size() + 1);
             cue.line = i;

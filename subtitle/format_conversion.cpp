@@ -9,25 +9,28 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace cuemender {
 
 namespace {
 
-// "SubRip can hold (00:00:00,000 to 99:59:59,999)"
-std::string HoldText(const TimedFormat& format)
+// The first and the last time `format` can hold: "00:00:00,000" and "99:59:59,999" for SubRip.
+std::pair<std::string, std::string> TimeRange(const TimedFormat& format)
 {
     const TimeField like;
-    return std::string(format.Name()) + " can hold (" + format.FormatTime(0, like) + " to " +
-           format.FormatTime(format.MaxMilliseconds(like), like) + ")";
+    return {format.FormatTime(0, like), format.FormatTime(format.MaxMilliseconds(like), like)};
 }
 
 int64_t CueTime(const TimedFormat& format, const FrameTiming& timing, int32_t frame, size_t cue)
 {
     const int64_t ms = RoundToUnit(static_cast<long double>(timing.Milliseconds(frame)), format.Unit(TimeField{}));
-    if (ms < 0 || ms > format.MaxMilliseconds(TimeField{}))
-        throw Error("Cue " + std::to_string(cue) + ": frame " + FormatFrameNumber(frame) + " lies outside the times " +
-                    HoldText(format));
+    if (ms < 0 || ms > format.MaxMilliseconds(TimeField{})) {
+        const auto [first, last] = TimeRange(format);
+        throw Error(
+            Filled(translate("FormatConversion", "Cue %1: frame %2 lies outside the times %3 can hold (%4 to %5)"),
+                   {std::to_string(cue), FormatFrameNumber(frame), format.Name(), first, last}));
+    }
     return ms;
 }
 
@@ -94,9 +97,14 @@ std::string TimedToTimed(const TimedFormat& from, const TimedFormat& to, std::sp
     for (size_t c = 0; c < cues.size(); ++c) {
         cues[c].start = RoundToUnit(static_cast<long double>(cues[c].start), unit);
         cues[c].end = RoundToUnit(static_cast<long double>(cues[c].end), unit);
-        if (std::max(cues[c].start, cues[c].end) > to.MaxMilliseconds(like))
-            throw Error(CueLabel(read[c]) + (cues[c].start > to.MaxMilliseconds(like) ? " starts" : " ends") +
-                        " later than the times " + HoldText(to));
+        if (std::max(cues[c].start, cues[c].end) > to.MaxMilliseconds(like)) {
+            const auto [first, last] = TimeRange(to);
+            throw Error(
+                Filled(cues[c].start > to.MaxMilliseconds(like)
+                           ? translate("FormatConversion", "Cue %1 starts later than the times %2 can hold (%3 to %4)")
+                           : translate("FormatConversion", "Cue %1 ends later than the times %2 can hold (%3 to %4)"),
+                       {read[c].name, to.Name(), first, last}));
+        }
     }
     return (StartsWithMark(lines) ? std::string(kUtf8Bom) : std::string()) + to.Write(cues);
 }

@@ -2,6 +2,7 @@
 #include "subtitle/mpl2.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -89,8 +90,8 @@ public:
                 // A line begun as a cue ("[12") whose fields cannot be read.
                 const size_t at = SkipBlanks(text, 0);
                 if (!lenient && at + 1 < text.size() && text[at] == '[' && IsDigit(text[at + 1]))
-                    throw Error("Cue " + std::to_string(cues.size() + 1) + ": '" + std::string(text.substr(0, 80)) +
-                                "' is not a valid MPL2 line");
+                    throw Error(Filled(translate("TimedFormat", "Cue %1: '%2' is not a valid %3 line"),
+                                       {std::to_string(cues.size() + 1), std::string(text.substr(0, 80)), "MPL2"}));
                 continue;
             }
             cue.name = std::to_string(cues.size() + 1);

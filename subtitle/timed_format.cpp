@@ -2,6 +2,7 @@
 #include "subtitle/timed_format.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/ass.h"
 #include "subtitle/microdvd.h"
 #include "subtitle/mpl2.h"
@@ -77,18 +78,14 @@ int64_t CueEnd(std::span<const TimedCue> cues, size_t index)
     return latest;
 }
 
-std::string CueLabel(const TimedCue& cue)
-{
-    return "Cue " + cue.name;
-}
-
 void CheckCueTime(const TimedFormat& format, int64_t milliseconds, const TimeField& like, const TimedCue& cue)
 {
     if (milliseconds < 0)
-        throw Error(CueLabel(cue) + ": the new time is negative");
+        throw Error(Filled(translate("TimedFormat", "Cue %1: the new time is negative"), {cue.name}));
     const int64_t max = format.MaxMilliseconds(like);
     if (milliseconds > max)
-        throw Error(CueLabel(cue) + ": the new time is past " + format.FormatTime(max, like));
+        throw Error(Filled(translate("TimedFormat", "Cue %1: the new time is past %2"),
+                           {cue.name, format.FormatTime(max, like)}));
 }
 
 std::vector<std::string> TimedViewLines(std::span<const TimedCue> cues, const FrameTiming& timing)

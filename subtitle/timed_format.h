@@ -88,9 +88,6 @@ int64_t RoundToUnit(long double milliseconds, int64_t unit);
 inline constexpr int64_t kImpliedCueLength = 5000;
 int64_t CueEnd(std::span<const TimedCue> cues, size_t index);
 
-// "Cue 3" or "Cue at place 3".
-std::string CueLabel(const TimedCue& cue);
-
 // Throws Error naming the cue when `milliseconds` lies outside what `like` can hold in `format`.
 void CheckCueTime(const TimedFormat& format, int64_t milliseconds, const TimeField& like, const TimedCue& cue);
 

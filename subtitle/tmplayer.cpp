@@ -2,6 +2,7 @@
 #include "subtitle/tmplayer.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -101,8 +102,8 @@ public:
                 while (digits < text.size() && IsDigit(text[digits]))
                     ++digits;
                 if (!lenient && digits > at && digits < text.size() && text[digits] == ':')
-                    throw Error("Cue " + std::to_string(cues.size() + 1) + ": '" + std::string(text.substr(0, 80)) +
-                                "' is not a valid TMPlayer line");
+                    throw Error(Filled(translate("TimedFormat", "Cue %1: '%2' is not a valid %3 line"),
+                                       {std::to_string(cues.size() + 1), std::string(text.substr(0, 80)), "TMPlayer"}));
                 continue;
             }
             cue.name = std::to_string(cues.size() + 1);

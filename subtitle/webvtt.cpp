@@ -2,6 +2,7 @@
 #include "subtitle/webvtt.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -194,8 +195,8 @@ private:
         if (!TimeLine(text, cue.start, cue.end)) {
             if (lenient)
                 return;
-            throw Error("Cue " + std::to_string(cues.size() + 1) + ": '" + std::string(text.substr(0, 80)) +
-                        "' is not a valid WebVTT time line");
+            throw Error(Filled(translate("TimedFormat", "Cue %1: '%2' is not a valid WebVTT time line"),
+                               {std::to_string(cues.size() + 1), std::string(text.substr(0, 80))}));
         }
         size_t idOffset = 0;
         cue.name = timeLine > from ? std::string(LineText(lines[from], idOffset)) : std::to_string(cues.size() + 1);

@@ -15,44 +15,6 @@
 <context>
     <name>CommandLineText</name>
     <message>
-        <source>Re-times a MicroDVD subtitle file to a video from two sync points.
-Files are opened as by File &gt; Open Subtitle and File &gt; Open Video, in any order;
-a file is taken for a video when it looks like one, else for a subtitle.
-
-Without a window (no display needed):
-  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
-    finds the two sync points in the video&apos;s sound and prints them as
-    &apos;first: line N at frame F&apos; and &apos;last: line N at frame F&apos; (lines counted from 1);
-    with --output, converts as ENTER, ENTER and Yes would and writes FILE.
-  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
-    converts with the points given; the video gives the frame rate for a
-    frame-rate line ({1}{1}23.976) and may be left out.
-  FILE is written in the subtitle&apos;s own format, or as SubRip when its name ends
-  in .srt; --to microdvd or --to subrip says which.
-  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,
-  3 a file cannot be opened, read, converted or written.
-  Example: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
-             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</source>
-        <translation>Dopasowuje czasy napisów MicroDVD do filmu na podstawie dwóch punktów synchronizacji.
-Pliki są otwierane jak przez File &gt; Open Subtitle i File &gt; Open Video, w dowolnej kolejności;
-plik, który wygląda na film, jest otwierany jako film, a każdy inny jako napisy.
-
-Bez okna (ekran nie jest potrzebny):
-  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
-    znajduje oba punkty synchronizacji w dźwięku filmu i wypisuje je jako
-    &apos;first: line N at frame F&apos; i &apos;last: line N at frame F&apos; (wiersze liczone od 1);
-    z --output przelicza napisy tak jak ENTER, ENTER i Yes, i zapisuje je do FILE.
-  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
-    przelicza napisy według podanych punktów; film podaje liczbę klatek na sekundę
-    dla wiersza z liczbą klatek ({1}{1}23.976) i można go pominąć.
-  FILE jest zapisywany we własnym formacie napisów albo jako SubRip, gdy jego nazwa
-  kończy się na .srt; --to microdvd lub --to subrip wybiera format.
-  Kody wyjścia: 0 gotowe, 1 brak wiarygodnego dopasowania (nic nie zapisano),
-  2 błędne wywołanie, 3 pliku nie da się otworzyć, odczytać, przeliczyć ani zapisać.
-  Przykład: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
-             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</translation>
-    </message>
-    <message>
         <source>Suggest the sync points of SUBTITLE to VIDEO, without a window.</source>
         <translation>Proponuje punkty synchronizacji napisów SUBTITLE z filmem VIDEO, bez okna.</translation>
     </message>
@@ -63,18 +25,6 @@ Bez okna (ekran nie jest potrzebny):
     <message>
         <source>The last sync point, as --first.</source>
         <translation>Ostatni punkt synchronizacji, jak --first.</translation>
-    </message>
-    <message>
-        <source>Write the converted subtitle to FILE (--suggest, --first).</source>
-        <translation>Zapisuje przeliczone napisy do pliku FILE (--suggest, --first).</translation>
-    </message>
-    <message>
-        <source>Write FILE as microdvd or subrip (default: the subtitle&apos;s own format, SubRip for a name ending in .srt).</source>
-        <translation>Zapisuje FILE jako microdvd lub subrip (domyślnie we własnym formacie napisów, jako SubRip dla nazwy kończącej się na .srt).</translation>
-    </message>
-    <message>
-        <source>MicroDVD subtitle file to open.</source>
-        <translation>Plik napisów MicroDVD do otwarcia.</translation>
     </message>
     <message>
         <source>Video file to open.</source>
@@ -109,10 +59,6 @@ Bez okna (ekran nie jest potrzebny):
         <translation>--first i --last wymagają --output FILE.</translation>
     </message>
     <message>
-        <source>--output goes with --suggest or with --first and --last.</source>
-        <translation>--output podaje się z --suggest albo z --first i --last.</translation>
-    </message>
-    <message>
         <source>--output needs a file name.</source>
         <translation>--output wymaga nazwy pliku.</translation>
     </message>
@@ -121,8 +67,108 @@ Bez okna (ekran nie jest potrzebny):
         <translation>--to podaje się z --output.</translation>
     </message>
     <message>
-        <source>--to takes microdvd or subrip: &apos;%1&apos;</source>
-        <translation>--to przyjmuje microdvd lub subrip: &apos;%1&apos;</translation>
+        <source>Re-times a MicroDVD subtitle file to a video from two sync points or more.
+Reads MicroDVD (.sub), SubRip (.srt), MPL2 and TMPlayer (.txt, .sub), WebVTT (.vtt),
+ASS (.ass) and SSA (.ssa) subtitles, whatever their name: the content decides.
+Files are opened as by File &gt; Open Subtitle and File &gt; Open Video, in any order;
+a file is taken for a video when it looks like one, else for a subtitle.
+One subtitle and one video are opened; any more files are named in a message.
+
+Without a window (no display needed):
+  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
+    finds the two sync points in the video&apos;s sound and prints them as
+    &apos;first: line N at frame F&apos; and &apos;last: line N at frame F&apos; (lines counted from 1,
+    a cue or Dialogue line counting as one);
+    with --output, converts as ENTER, ENTER and Yes would and writes FILE.
+  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
+    converts with the points given; the video gives the frame rate for a
+    frame-rate line ({1}{1}23.976) and may be left out.
+  cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output FILE
+    converts with two points or more, for a video with a scene cut out or added:
+    the lines between two neighbouring points (in line order) go through those two
+    points, the lines before the first and after the last through the nearest pair.
+    The frames must increase with the lines; a later --point on a line replaces an
+    earlier one. A stretch whose speed differs from the others is noted.
+  FILE is written in the subtitle&apos;s own format, or in the one its name&apos;s ending
+  asks for (.srt, .vtt, .ass, .ssa); --to microdvd, subrip, mpl2, tmplayer,
+  webvtt, ass or ssa says which.
+  Exit codes: 0 done, 1 no fit can be trusted (nothing written), 2 usage error,
+  3 a file cannot be opened, read, converted or written.
+  Example: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
+             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</source>
+        <translation>Dopasowuje czasy napisów MicroDVD do filmu na podstawie dwóch lub więcej punktów synchronizacji.
+Czyta napisy MicroDVD (.sub), SubRip (.srt), MPL2 i TMPlayer (.txt, .sub), WebVTT (.vtt),
+ASS (.ass) i SSA (.ssa) bez względu na nazwę pliku: decyduje jego zawartość.
+Pliki są otwierane jak przez File &gt; Open Subtitle i File &gt; Open Video, w dowolnej kolejności;
+plik, który wygląda na film, jest otwierany jako film, a każdy inny jako napisy.
+Otwierane są jedne napisy i jeden film; pozostałe pliki są wymienione w komunikacie.
+
+Bez okna (ekran nie jest potrzebny):
+  cuemender --suggest SUBTITLE VIDEO [--output FILE] [--to FORMAT]
+    znajduje oba punkty synchronizacji w dźwięku filmu i wypisuje je jako
+    &apos;first: line N at frame F&apos; i &apos;last: line N at frame F&apos; (wiersze liczone od 1,
+    a każdy napis lub wiersz Dialogue liczy się jako jeden);
+    z --output przelicza napisy tak jak ENTER, ENTER i Yes, i zapisuje je do FILE.
+  cuemender --first LINE:FRAME --last LINE:FRAME SUBTITLE [VIDEO] --output FILE [--to FORMAT]
+    przelicza napisy według podanych punktów; film podaje liczbę klatek na sekundę
+    dla wiersza z liczbą klatek ({1}{1}23.976) i można go pominąć.
+  cuemender --point LINE:FRAME --point LINE:FRAME [--point ...] SUBTITLE [VIDEO] --output FILE
+    przelicza napisy według dwóch lub więcej punktów, dla filmu z wyciętą lub dodaną
+    sceną: wiersze między dwoma sąsiednimi punktami (w kolejności wierszy) przechodzą
+    przez te dwa punkty, a wiersze przed pierwszym i po ostatnim przez najbliższą parę.
+    Klatki muszą rosnąć razem z wierszami; późniejsze --point w tym samym wierszu
+    zastępuje wcześniejsze. Odcinek o prędkości innej niż pozostałe jest zgłaszany.
+  FILE jest zapisywany we własnym formacie napisów albo w tym, którego wymaga końcówka
+  jego nazwy (.srt, .vtt, .ass, .ssa); --to microdvd, subrip, mpl2, tmplayer,
+  webvtt, ass lub ssa wybiera format.
+  Kody wyjścia: 0 gotowe, 1 brak wiarygodnego dopasowania (nic nie zapisano),
+  2 błędne wywołanie, 3 pliku nie da się otworzyć, odczytać, przeliczyć ani zapisać.
+  Przykład: for s in subs/*.sub; do cuemender --suggest &quot;$s&quot; &quot;films/$(basename &quot;$s&quot; .sub).mkv&quot; \
+             --output &quot;synced/$(basename &quot;$s&quot;)&quot;; done</translation>
+    </message>
+    <message>
+        <source>Write the converted subtitle to FILE (--suggest, --first, --point).</source>
+        <translation>Zapisuje przeliczone napisy do pliku FILE (--suggest, --first, --point).</translation>
+    </message>
+    <message>
+        <source>Write FILE as microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa (default: the subtitle&apos;s own format, or the one a name ending in .srt, .vtt, .ass or .ssa asks for).</source>
+        <translation>Zapisuje FILE jako microdvd, subrip, mpl2, tmplayer, webvtt, ass lub ssa (domyślnie we własnym formacie napisów albo w tym, którego wymaga nazwa kończąca się na .srt, .vtt, .ass lub .ssa).</translation>
+    </message>
+    <message>
+        <source>A sync point: subtitle line (from 1) and video frame; given two or more times.</source>
+        <translation>Punkt synchronizacji: wiersz napisów (od 1) i klatka filmu; podawany dwa lub więcej razy.</translation>
+    </message>
+    <message>
+        <source>Subtitle file to open (MicroDVD, SubRip, MPL2, TMPlayer, WebVTT, ASS or SSA).</source>
+        <translation>Plik napisów do otwarcia (MicroDVD, SubRip, MPL2, TMPlayer, WebVTT, ASS lub SSA).</translation>
+    </message>
+    <message>
+        <source>--suggest finds the points itself: leave out --point.</source>
+        <translation>--suggest sam znajduje punkty: pomiń --point.</translation>
+    </message>
+    <message>
+        <source>--point and --first/--last are two ways to give the points: give every point with --point, or the two with --first and --last.</source>
+        <translation>--point i --first/--last to dwa sposoby podawania punktów: podaj każdy punkt przez --point albo oba przez --first i --last.</translation>
+    </message>
+    <message>
+        <source>--point is given two times or more: one point does not re-time.</source>
+        <translation>--point podaje się dwa lub więcej razy: jeden punkt nie wystarcza do przeliczenia.</translation>
+    </message>
+    <message>
+        <source>--point takes a subtitle file and, if wanted, a video file.</source>
+        <translation>--point wymaga pliku napisów i ewentualnie pliku filmu.</translation>
+    </message>
+    <message>
+        <source>--point needs --output FILE.</source>
+        <translation>--point wymaga --output FILE.</translation>
+    </message>
+    <message>
+        <source>--output goes with --suggest, with --first and --last, or with --point.</source>
+        <translation>--output podaje się z --suggest, z --first i --last albo z --point.</translation>
+    </message>
+    <message>
+        <source>--to takes microdvd, subrip, mpl2, tmplayer, webvtt, ass or ssa: &apos;%1&apos;</source>
+        <translation>--to przyjmuje microdvd, subrip, mpl2, tmplayer, webvtt, ass lub ssa: &apos;%1&apos;</translation>
     </message>
 </context>
 <context>
@@ -145,6 +191,10 @@ Bez okna (ekran nie jest potrzebny):
     <message>
         <source>Warning: %1</source>
         <translation>Uwaga: %1</translation>
+    </message>
+    <message>
+        <source>%1 sync points, each segment through its own pair:</source>
+        <translation>Punkty synchronizacji: %1; każdy odcinek jest przeliczany według własnej pary:</translation>
     </message>
 </context>
 <context>
@@ -230,6 +280,13 @@ Bez okna (ekran nie jest potrzebny):
     </message>
 </context>
 <context>
+    <name>CueTimeStatus</name>
+    <message>
+        <source>Line %1 starts at %2</source>
+        <translation>Początek wiersza %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>DiskChange</name>
     <message>
         <source>%1 was changed by another program since it was opened or saved here.</source>
@@ -279,6 +336,15 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     </message>
 </context>
 <context>
+    <name>FileOpening</name>
+    <message>
+        <source>One subtitle and one video are open at a time. Not opened:
+%1</source>
+        <translation>Naraz są otwarte jedne napisy i jeden film. Nie otwarto:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>FormatConversion</name>
     <message>
         <source>No video is open: the frames were turned into times at %1 frames a second, the rate of the file&apos;s frame-rate line.</source>
@@ -291,6 +357,18 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>No video is open: the times were turned into frames at %1 frames a second, an assumed rate.</source>
         <translation>Nie otwarto filmu: czasy zamieniono na klatki przy przyjętych %1 klatkach na sekundę.</translation>
+    </message>
+    <message>
+        <source>Cue %1: frame %2 lies outside the times %3 can hold (%4 to %5)</source>
+        <translation>Napis %1: klatka %2 wypada poza czasy, które może zapisać format %3 (od %4 do %5)</translation>
+    </message>
+    <message>
+        <source>Cue %1 starts later than the times %2 can hold (%3 to %4)</source>
+        <translation>Napis %1 zaczyna się później, niż może zapisać format %2 (od %3 do %4)</translation>
+    </message>
+    <message>
+        <source>Cue %1 ends later than the times %2 can hold (%3 to %4)</source>
+        <translation>Napis %1 kończy się później, niż może zapisać format %2 (od %3 do %4)</translation>
     </message>
 </context>
 <context>
@@ -322,6 +400,10 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Line %1 is not in %2: it has %3 lines.</source>
         <translation>Wiersza %1 nie ma w %2: liczba wierszy w pliku to %3.</translation>
+    </message>
+    <message>
+        <source>Note: the lines from line %1 to line %2 go at speed %3, unlike the others: a bad point, or a cut between them.</source>
+        <translation>Informacja: wiersze od %1 do %2 mają prędkość %3, inną niż pozostałe: to zły punkt albo cięcie między nimi.</translation>
     </message>
 </context>
 <context>
@@ -372,10 +454,6 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Shift+Left, Shift+Right</source>
         <translation>Shift+strzałka w lewo, w prawo</translation>
-    </message>
-    <message>
-        <source>the video 1001 frames back, 1001 frames on</source>
-        <translation>film o 1001 klatek wstecz, o 1001 klatek dalej</translation>
     </message>
     <message>
         <source>Ctrl+Left, Ctrl+Right</source>
@@ -437,6 +515,14 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
         <source>Menu</source>
         <translation>Menu</translation>
     </message>
+    <message>
+        <source>the video 1001 frames back, 1001 frames on (a jump of 1000, then the one-frame step)</source>
+        <translation>film o 1001 klatek wstecz, o 1001 klatek dalej (skok o 1000, a potem krok o jedną klatkę)</translation>
+    </message>
+    <message>
+        <source>A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current line (one on the last line before the cut, one on the first after it); Tools &gt; Sync Points lists them.</source>
+        <translation>Film z wyciętą lub dodaną sceną: przed ostatnim Enter Ctrl+P dodaje punkt w bieżącym wierszu (jeden w ostatnim wierszu przed cięciem, jeden w pierwszym po nim); Narzędzia &gt; Punkty synchronizacji wyświetla ich listę.</translation>
+    </message>
 </context>
 <context>
     <name>MainMenu</name>
@@ -454,6 +540,17 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     </message>
 </context>
 <context>
+    <name>OpenSubtitle</name>
+    <message>
+        <source>Subtitle Files</source>
+        <translation>Pliki napisów</translation>
+    </message>
+    <message>
+        <source>Open Subtitle File</source>
+        <translation>Otwórz plik napisów</translation>
+    </message>
+</context>
+<context>
     <name>OverlayFeature</name>
     <message>
         <source>Show &amp;Subtitles</source>
@@ -462,6 +559,65 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Show Frame &amp;Counter</source>
         <translation>Pokaż &amp;licznik klatek</translation>
+    </message>
+</context>
+<context>
+    <name>PiecewiseConversion</name>
+    <message>
+        <source>There is a point on line %1: a point&apos;s line must start with its frame numbers, as {100}{250}Text. Remove the point or choose a subtitle line.</source>
+        <translation>W wierszu %1 jest punkt: wiersz punktu musi zaczynać się od numerów klatek, jak {100}{250}Tekst. Usuń punkt albo wybierz wiersz napisów.</translation>
+    </message>
+    <message>
+        <source>The points are not in order</source>
+        <translation>Punkty nie są po kolei</translation>
+    </message>
+    <message>
+        <source>The point on line %1 is at video frame %2, the same frame as the point on line %3 (frame %4): a later line&apos;s point must be at a later frame. Move or remove one of them.</source>
+        <translation>Punkt w wierszu %1 jest w klatce filmu %2, tej samej co punkt w wierszu %3 (klatka %4): punkt późniejszego wiersza musi być w późniejszej klatce. Przesuń albo usuń jeden z nich.</translation>
+    </message>
+    <message>
+        <source>The point on line %1 is at video frame %2, before the point on line %3 (frame %4): a later line&apos;s point must be at a later frame. Move or remove one of them.</source>
+        <translation>Punkt w wierszu %1 jest w klatce filmu %2, przed punktem w wierszu %3 (klatka %4): punkt późniejszego wiersza musi być w późniejszej klatce. Przesuń albo usuń jeden z nich.</translation>
+    </message>
+    <message>
+        <source>Line %1 starts at subtitle frame %2, not after line %3 (frame %4), though both hold points: a point&apos;s line must start after the line of the point before it. Remove one of them.</source>
+        <translation>Wiersz %1 zaczyna się w klatce napisów %2, nie po wierszu %3 (klatka %4), choć w obu są punkty: wiersz punktu musi zaczynać się po wierszu poprzedniego punktu. Usuń jeden z nich.</translation>
+    </message>
+    <message>
+        <source>Nothing was converted</source>
+        <translation>Nic nie przeliczono</translation>
+    </message>
+    <message>
+        <source>A conversion needs two sync points or more on different lines; there is 1.</source>
+        <translation>Do przeliczenia potrzeba dwóch lub więcej punktów synchronizacji w różnych wierszach; jest tylko jeden.</translation>
+    </message>
+    <message>
+        <source>A conversion needs two sync points or more on different lines; there are none.</source>
+        <translation>Do przeliczenia potrzeba dwóch lub więcej punktów synchronizacji w różnych wierszach; nie ma żadnego.</translation>
+    </message>
+    <message>
+        <source>There is a point on line %1, which the subtitle does not have: it has %2 lines.</source>
+        <translation>Jest punkt w wierszu %1, którego nie ma w napisach: liczba wierszy w napisach to %2.</translation>
+    </message>
+    <message>
+        <source>%+.3f seconds</source>
+        <translation>%+.3f s</translation>
+    </message>
+    <message>
+        <source>%+.0f frames</source>
+        <translation>%+.0f klatek</translation>
+    </message>
+    <message>
+        <source>Lines %1 to %2: video frames %3 to %4, speed %5, offset %6</source>
+        <translation>Wiersze od %1 do %2: klatki filmu od %3 do %4, prędkość %5, przesunięcie %6</translation>
+    </message>
+    <message>
+        <source>&lt;- speed differs from the others</source>
+        <translation>&lt;- prędkość inna niż w pozostałych</translation>
+    </message>
+    <message>
+        <source>Warning: a segment whose speed differs from the others holds a bad point or a cut: check its points, or add one on each side of the cut.</source>
+        <translation>Uwaga: odcinek o prędkości innej niż pozostałe zawiera zły punkt albo cięcie: sprawdź jego punkty albo dodaj po jednym z każdej strony cięcia.</translation>
     </message>
 </context>
 <context>
@@ -485,6 +641,105 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Check both points.</source>
         <translation>Sprawdź oba punkty.</translation>
+    </message>
+</context>
+<context>
+    <name>PointsFeature</name>
+    <message>
+        <source>&amp;Add Sync Point</source>
+        <translation>&amp;Dodaj punkt synchronizacji</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Sync Point</source>
+        <translation>&amp;Usuń punkt synchronizacji</translation>
+    </message>
+    <message>
+        <source>Sync &amp;Points...</source>
+        <translation>&amp;Punkty synchronizacji...</translation>
+    </message>
+    <message>
+        <source>No point was added</source>
+        <translation>Nie dodano punktu</translation>
+    </message>
+    <message>
+        <source>Open a subtitle first, then choose its line.</source>
+        <translation>Najpierw otwórz napisy, a potem wybierz wiersz.</translation>
+    </message>
+    <message>
+        <source>A point&apos;s video frame must be a frame number: step the video to where its line begins.</source>
+        <translation>Klatka filmu w punkcie musi być numerem klatki: przejdź w filmie do miejsca, w którym zaczyna się wiersz punktu.</translation>
+    </message>
+    <message>
+        <source>No video is open: open the video, then step to the frame where the line begins.</source>
+        <translation>Nie otwarto filmu: otwórz film i przejdź do klatki, w której zaczyna się wiersz.</translation>
+    </message>
+    <message>
+        <source>No point was removed</source>
+        <translation>Nie usunięto punktu</translation>
+    </message>
+    <message>
+        <source>Line %1 holds no added point. The first and last point are set with Enter.</source>
+        <translation>W wierszu %1 nie ma dodanego punktu. Pierwszy i ostatni punkt ustawia się klawiszem Enter.</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Dodany</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Pierwszy</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Ostatni</translation>
+    </message>
+    <message>
+        <source>%1 (differs)</source>
+        <translation>%1 (odbiega)</translation>
+    </message>
+    <message>
+        <source>%+.3f s</source>
+        <translation>%+.3f s</translation>
+    </message>
+    <message>
+        <source>%+.0f frames</source>
+        <translation>%+.0f klatek</translation>
+    </message>
+    <message>
+        <source>Enter stores the first and the last point; Ctrl+P adds one on the current line.</source>
+        <translation>Enter zapamiętuje pierwszy i ostatni punkt; Ctrl+P dodaje punkt w bieżącym wierszu.</translation>
+    </message>
+    <message>
+        <source>A segment whose speed differs from the others holds a bad point or a cut.</source>
+        <translation>Odcinek o prędkości innej niż pozostałe zawiera zły punkt albo cięcie.</translation>
+    </message>
+    <message>
+        <source>Each speed and offset is the segment&apos;s from its point to the next.</source>
+        <translation>Każda prędkość i przesunięcie dotyczy odcinka od danego punktu do następnego.</translation>
+    </message>
+    <message>
+        <source>Sync Points</source>
+        <translation>Punkty synchronizacji</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Wiersz</translation>
+    </message>
+    <message>
+        <source>Frame</source>
+        <translation>Klatka</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Prędkość</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Przesunięcie</translation>
     </message>
 </context>
 <context>
@@ -514,6 +769,38 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     </message>
 </context>
 <context>
+    <name>RecentFiles</name>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Ostatnio otwierane</translation>
+    </message>
+    <message>
+        <source>Video: %1</source>
+        <translation>Film: %1</translation>
+    </message>
+    <message>
+        <source>Subtitle: %1</source>
+        <translation>Napisy: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Wyczyść listę</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there: it may have been moved, renamed or deleted.
+It stays in File &gt; Open Recent until the list is cleared.</source>
+        <translation>Pliku %1 już tam nie ma: mógł zostać przeniesiony, przemianowany lub usunięty.
+Zostaje w File &gt; Ostatnio otwierane, dopóki lista nie zostanie wyczyszczona.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveDefaults</name>
+    <message>
+        <source>%1 Files</source>
+        <translation>Pliki %1</translation>
+    </message>
+</context>
+<context>
     <name>SoundStrip</name>
     <message>
         <source>No sound track</source>
@@ -522,6 +809,30 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Reading the sound…</source>
         <translation>Czytanie dźwięku…</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Pierwszy</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Ostatni</translation>
+    </message>
+    <message>
+        <source>No sound device</source>
+        <translation>Brak urządzenia dźwiękowego</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 min %2 s</source>
+        <translation>%1 min %2 s</translation>
     </message>
 </context>
 <context>
@@ -717,6 +1028,29 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     </message>
 </context>
 <context>
+    <name>TimedFormat</name>
+    <message>
+        <source>Cue %1: &apos;%2&apos; is not a valid %3 Dialogue line</source>
+        <translation>Napis %1: &apos;%2&apos; nie jest poprawnym wierszem Dialogue formatu %3</translation>
+    </message>
+    <message>
+        <source>Cue %1: &apos;%2&apos; is not a valid %3 line</source>
+        <translation>Napis %1: &apos;%2&apos; nie jest poprawnym wierszem %3</translation>
+    </message>
+    <message>
+        <source>Cue %1: the new time is negative</source>
+        <translation>Napis %1: nowy czas jest ujemny</translation>
+    </message>
+    <message>
+        <source>Cue %1: the new time is past %2</source>
+        <translation>Napis %1: nowy czas wypada po %2</translation>
+    </message>
+    <message>
+        <source>Cue %1: &apos;%2&apos; is not a valid WebVTT time line</source>
+        <translation>Napis %1: &apos;%2&apos; nie jest poprawnym wierszem czasu WebVTT</translation>
+    </message>
+</context>
+<context>
     <name>UnreadableSubtitle</name>
     <message>
         <source>The file is empty: it holds no subtitle lines.</source>
@@ -779,8 +1113,8 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
 <context>
     <name>WindowTitle</name>
     <message>
-        <source>SubRip, 25 fps assumed</source>
-        <translation>SubRip, przyjęto 25 kl./s</translation>
+        <source>%1, 25 fps assumed</source>
+        <translation>%1, przyjęto 25 kl./s</translation>
     </message>
 </context>
 </TS>

@@ -382,7 +382,8 @@ void SoundStrip::DrawMarks(QPainter& painter, int bottom)
     // subtitle's lines.
     const FrameClock& clock = timeline_.Clock();
     const std::optional<int32_t>* points[] = {&firstPoint_, &lastPoint_};
-    const QString names[] = {tr("First"), tr("Last")};
+    const QString names[] = {QCoreApplication::translate("SoundStrip", "First"),
+                             QCoreApplication::translate("SoundStrip", "Last")};
     const QFontMetrics metrics = painter.fontMetrics();
     for (int i = 0; i < 2; ++i) {
         if (!*points[i])
@@ -438,7 +439,7 @@ void SoundStrip::DrawCorners(QPainter& painter, int waveBottom)
     };
     corner(QString::fromStdString(SpanText(timeline_.Span())), true);
     if (noSoundDevice_)
-        corner(tr("No sound device"), false);
+        corner(QCoreApplication::translate("SoundStrip", "No sound device"), false);
 }
 
 }  // namespace cuemender

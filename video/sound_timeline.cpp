@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/sound_timeline.h"
 
+#include "common/translate.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -73,16 +75,15 @@ std::string SpanText(double seconds)
         seconds = 0;
     const auto tenths = std::llround(seconds * 10);
     if (tenths < 600) {
-        std::string text = std::to_string(tenths / 10);
+        std::string number = std::to_string(tenths / 10);
         if (tenths % 10 != 0)
-            text += "." + std::to_string(tenths % 10);
-        return text + " s";
+            number += "." + std::to_string(tenths % 10);
+        return Filled(translate("SoundStrip", "%1 s"), {number});
     }
     const auto whole = std::llround(seconds);
-    std::string text = std::to_string(whole / 60) + " min";
-    if (whole % 60 != 0)
-        text += " " + std::to_string(whole % 60) + " s";
-    return text;
+    if (whole % 60 == 0)
+        return Filled(translate("SoundStrip", "%1 min"), {std::to_string(whole / 60)});
+    return Filled(translate("SoundStrip", "%1 min %2 s"), {std::to_string(whole / 60), std::to_string(whole % 60)});
 }
 
 bool SoundTimeline::Zoom(int steps)

@@ -5,6 +5,7 @@
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
 #include "common/error.h"
+#include "common/translate.h"
 #include "media/media_player.h"
 #include "resync/piecewise_conversion.h"
 #include "resync/point_conversion.h"
@@ -16,6 +17,7 @@
 #include "video/sound_strip.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -38,12 +40,10 @@ namespace {
 constexpr Qt::KeyboardModifiers kModifierKeys =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
-const QString kListTitle = QStringLiteral("Sync Points");
-
-std::string Format(const char* format, auto... values)
+std::string Format(const std::string& format, auto... values)
 {
     char text[80];
-    std::snprintf(text, sizeof text, format, values...);
+    std::snprintf(text, sizeof text, format.c_str(), values...);
     return text;
 }
 
@@ -58,11 +58,11 @@ bool Stored(int32_t line, int32_t frame)
 PointsFeature::PointsFeature(const WindowParts& window, SoundStripFeature& strip) : window_(window), strip_(strip)
 {
     window.Tools1->addSeparator();
-    add_ = window.Tools1->addAction(QStringLiteral("&Add Sync Point"));
+    add_ = window.Tools1->addAction(QCoreApplication::translate("PointsFeature", "&Add Sync Point"));
     add_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    remove_ = window.Tools1->addAction(QStringLiteral("&Remove Sync Point"));
+    remove_ = window.Tools1->addAction(QCoreApplication::translate("PointsFeature", "&Remove Sync Point"));
     remove_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    list_ = window.Tools1->addAction(QStringLiteral("Sync &Points..."));
+    list_ = window.Tools1->addAction(QCoreApplication::translate("PointsFeature", "Sync &Points..."));
     for (QAction* action : {add_, remove_}) {
         // The keys are taken with the window's other keys (KeyPressed), also from a frame field;
         // here they are only shown.
@@ -97,21 +97,24 @@ void PointsFeature::AddPoint()
     const SubtitleDocument& document = window_.SubtitleDoc;
     const int32_t line = window_.CurrentLine;
     if (document.LineCount() == 0)
-        throw Error(WithReason("No point was added", "Open a subtitle first, then choose its line."));
+        throw Error(WithReason(translate("PointsFeature", "No point was added"),
+                               translate("PointsFeature", "Open a subtitle first, then choose its line.")));
     if (const auto why = PointLineRefusal(line, document.Line(line)))
-        throw Error(WithReason("No point was added", *why));
+        throw Error(WithReason(translate("PointsFeature", "No point was added"), *why));
     const bool firstActive = window_.FirstPoint->isEnabled();
     const toolkit::Edit* field = firstActive ? window_.FirstWantFrame : window_.LastWantFrame;
     int32_t frame = 0;
     try {
         frame = ParseFrameNumber(window_.SubtitleEdit->Encode(field->Text()));
     } catch (const Error&) {
-        throw Error(WithReason("No point was added",
+        throw Error(WithReason(translate("PointsFeature", "No point was added"),
                                window_.Commands.VideoChosen()
-                                   ? "A point's video frame must be a frame number: step the video to where "
-                                     "its line begins."
-                                   : "No video is open: open the video, then step to the frame where the "
-                                     "line begins."));
+                                   ? translate("PointsFeature",
+                                               "A point's video frame must be a frame number: step the video to where "
+                                               "its line begins.")
+                                   : translate("PointsFeature",
+                                               "No video is open: open the video, then step to the frame where the "
+                                               "line begins.")));
     }
     added_.Set({line, frame});
     Show();
@@ -128,9 +131,11 @@ void PointsFeature::SetAdded(std::span<const LinePoint> points)
 void PointsFeature::RemovePoint()
 {
     if (!added_.Remove(window_.CurrentLine))
-        throw Error(WithReason("No point was removed",
-                               "Line " + std::to_string(window_.CurrentLine + 1) +
-                                   " holds no added point. The first and last point are set with Enter."));
+        throw Error(
+            WithReason(translate("PointsFeature", "No point was removed"),
+                       Filled(translate("PointsFeature",
+                                        "Line %1 holds no added point. The first and last point are set with Enter."),
+                              {std::to_string(window_.CurrentLine + 1)})));
     Show();
 }
 
@@ -164,15 +169,15 @@ std::vector<std::pair<std::string, LinePoint>> PointsFeature::AllShown() const
 {
     std::vector<std::pair<std::string, LinePoint>> shown;
     for (const LinePoint& point : added_.Points())
-        shown.emplace_back("Added", point);
+        shown.emplace_back(translate("PointsFeature", "Added"), point);
     const auto put = [&shown](const char* name, int32_t line, int32_t frame) {
         if (!Stored(line, frame))
             return;
         std::erase_if(shown, [line](const auto& p) { return p.second.line == line; });
-        shown.emplace_back(name, LinePoint{line, frame});
+        shown.emplace_back(translate("PointsFeature", name), LinePoint{line, frame});
     };
-    put("First", window_.FirstPointLine, window_.FirstPointFrame);
-    put("Last", window_.LastPointLine, window_.LastPointFrame);
+    put(QT_TRANSLATE_NOOP("PointsFeature", "First"), window_.FirstPointLine, window_.FirstPointFrame);
+    put(QT_TRANSLATE_NOOP("PointsFeature", "Last"), window_.LastPointLine, window_.LastPointFrame);
     std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.second.line < b.second.line; });
     return shown;
 }
@@ -197,9 +202,10 @@ std::vector<std::vector<std::string>> PointsFeature::ListRows() const
         std::vector<std::string> row{name, std::to_string(point.line + 1), std::to_string(point.videoFrame), "", ""};
         if (i < segments.size()) {
             const PointSegment& s = segments[i];
-            row[3] = Format("x%.5f", s.speed) + (s.odd ? " (differs)" : "");
-            row[4] = rate > 0 ? Format("%+.3f s", s.offsetFrames / rate)
-                              : Format("%+.0f frames", std::round(s.offsetFrames));
+            row[3] = s.odd ? Filled(translate("PointsFeature", "%1 (differs)"), {Format("x%.5f", s.speed)})
+                           : Format("x%.5f", s.speed);
+            row[4] = rate > 0 ? Format(translate("PointsFeature", "%+.3f s"), s.offsetFrames / rate)
+                              : Format(translate("PointsFeature", "%+.0f frames"), std::round(s.offsetFrames));
         }
         rows.push_back(std::move(row));
     }
@@ -212,12 +218,14 @@ std::string PointsFeature::ListNote() const
     for (const auto& p : AllShown())
         points.push_back(p.second);
     if (points.size() < 2)
-        return "Enter stores the first and the last point; Ctrl+P adds one on the current line.";
+        return translate("PointsFeature",
+                         "Enter stores the first and the last point; Ctrl+P adds one on the current line.");
     try {
         const std::vector<PointSegment> segments = DescribeSegments(PointsOnLines(window_.SubtitleDoc, points));
         if (std::any_of(segments.begin(), segments.end(), [](const PointSegment& s) { return s.odd; }))
-            return "A segment whose speed differs from the others holds a bad point or a cut.";
-        return "Each speed and offset is the segment's from its point to the next.";
+            return translate("PointsFeature",
+                             "A segment whose speed differs from the others holds a bad point or a cut.");
+        return translate("PointsFeature", "Each speed and offset is the segment's from its point to the next.");
     } catch (const Error& e) {
         const std::string message = e.what();
         return message.substr(message.find('\n') + 1);
@@ -229,11 +237,14 @@ void PointsFeature::ShowList()
     if (dialog_ == nullptr) {
         auto* dialog = new QDialog(window_.Window, Qt::Tool);
         dialog->setObjectName(QStringLiteral("SyncPointList"));
-        dialog->setWindowTitle(kListTitle);
+        dialog->setWindowTitle(QCoreApplication::translate("PointsFeature", "Sync Points"));
         table_ = new QTableWidget(dialog);
         table_->setColumnCount(5);
-        table_->setHorizontalHeaderLabels({QStringLiteral("Point"), QStringLiteral("Line"), QStringLiteral("Frame"),
-                                           QStringLiteral("Speed"), QStringLiteral("Offset")});
+        table_->setHorizontalHeaderLabels({QCoreApplication::translate("PointsFeature", "Point"),
+                                           QCoreApplication::translate("PointsFeature", "Line"),
+                                           QCoreApplication::translate("PointsFeature", "Frame"),
+                                           QCoreApplication::translate("PointsFeature", "Speed"),
+                                           QCoreApplication::translate("PointsFeature", "Offset")});
         table_->verticalHeader()->hide();
         table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         table_->setSelectionBehavior(QAbstractItemView::SelectRows);

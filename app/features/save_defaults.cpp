@@ -8,6 +8,7 @@
 #include "toolkit/dialogs.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <vector>
 
@@ -50,8 +51,9 @@ SaveDefaults::SaveDefaults(const WindowParts& window) : window_(window)
 {
     QString filter = QStringLiteral("MDVD Sub Files|*.sub|SubRip Files|*.srt|All|*.*");
     for (const TimedFormat* format : LaterFileTypes())
-        filter += QStringLiteral("|%1 Files|%2")
-                      .arg(QString::fromLatin1(format->Name()), QString::fromLatin1(format->Patterns()));
+        filter += QLatin1Char('|') +
+                  QCoreApplication::translate("SaveDefaults", "%1 Files").arg(QString::fromLatin1(format->Name())) +
+                  QLatin1Char('|') + QString::fromLatin1(format->Patterns());
     window.SaveDialog1.Filter = filter;
     window.SaveDialog1.FilterIndex = 1;
     window.SaveDialog1.DefaultExt = QStringLiteral("sub");

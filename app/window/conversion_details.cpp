@@ -27,10 +27,11 @@ QString ManyPointsDetails(const TForm1& window, const std::vector<LinePoint>& al
         return {};
     }
     const double rate = window.VideoChosen() ? window.VideoPlayer->FrameRate() : 0;
-    std::string text = std::to_string(points.size()) + " sync points, each segment through its own pair:\n" +
-                       DescribeSegmentsText(DescribeSegments(points), rate);
+    std::string text = Filled(translate("ConversionDetails", "%1 sync points, each segment through its own pair:"),
+                              {std::to_string(points.size())}) +
+                       "\n" + DescribeSegmentsText(DescribeSegments(points), rate);
     if (broken)
-        text += "Warning: " + DescribeBrokenLine(*broken) + "\n";
+        text += Filled(translate("ConversionDetails", "Warning: %1"), {DescribeBrokenLine(*broken)}) + "\n";
     return QString::fromStdString(text);
 }
 

@@ -14,6 +14,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/subtitle_view.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,10 +29,10 @@ void TForm1::OpenSubClick()
     for (const std::string& pattern : cuemender::SubtitlePatterns())
         patterns.append(QString::fromStdString(pattern));
     toolkit::OpenDialog dialog = OpenDialog1;
-    dialog.Filter =
-        QStringLiteral("Subtitle Files|") + patterns.join(QLatin1Char(';')) + QLatin1Char('|') + OpenDialog1.Filter;
+    dialog.Filter = QCoreApplication::translate("OpenSubtitle", "Subtitle Files") + QLatin1Char('|') +
+                    patterns.join(QLatin1Char(';')) + QLatin1Char('|') + OpenDialog1.Filter;
     dialog.FilterIndex = 1;
-    dialog.Title = QStringLiteral("Open Subtitle File");
+    dialog.Title = QCoreApplication::translate("OpenSubtitle", "Open Subtitle File");
     if (dialog.Execute(this)) {
         OpenDialog1.FileName = dialog.FileName;
         OpenSubtitleFile(OpenDialog1.FileName);

@@ -114,7 +114,7 @@ TEST(PolishTranslation, CommandLineHelpAndErrorsSpeakPolish)
         const char* expected;
     } cases[] = {
         {{"cuemender", "--help"}, 0, "Dopasowuje czasy napisów MicroDVD do filmu"},
-        {{"cuemender", "--help"}, 0, "Plik napisów MicroDVD do otwarcia."},
+        {{"cuemender", "--help"}, 0, "Plik napisów do otwarcia (MicroDVD, SubRip,"},  // the help wraps it
         {{"cuemender", "--output"}, 2, "Więcej informacji: 'cuemender --help'."},
         {{"cuemender", "--suggest", "a.sub"}, 2, "--suggest wymaga pliku napisów i pliku filmu."},
         {{"cuemender", "--first", "x", "--last", "1:1", "a.sub", "--output", "b.sub"},
@@ -172,10 +172,12 @@ TEST_F(PolishWindow, KeepsTheOriginalCaptionsAndSpeaksPolishInWhatItAdds)
 
 TEST_F(PolishWindow, KeepsTheOriginalMessagesAndSpeaksPolishInItsOwn)
 {
-    // File > Open Subtitle: the dialog and a file that cannot be opened, as in every language.
+    // File > Open Subtitle: its dialog, made for every format read, speaks Polish; a file that cannot
+    // be opened is told as in every language.
     OpenSubtitle((dir / "missing.sub").string());
     ASSERT_EQ(openShown.size(), 1u);
-    EXPECT_EQ(openShown[0].Title, "Open MicroDVD Subtitle File");
+    EXPECT_EQ(openShown[0].Title, "Otwórz plik napisów");
+    EXPECT_TRUE(openShown[0].Filter.startsWith("Pliki napisów|")) << openShown[0].Filter.toStdString();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Cannot open file ")) << errors[0].toStdString();
 
