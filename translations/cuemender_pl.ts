@@ -695,7 +695,7 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     </message>
     <message>
         <source>%1 (differs)</source>
-        <translation>%1 (odbiega)</translation>
+        <translation>%1 (odstaje)</translation>
     </message>
     <message>
         <source>%+.3f s</source>
@@ -1043,7 +1043,7 @@ Zostaje w File &gt; Ostatnio otwierane, dopóki lista nie zostanie wyczyszczona.
     </message>
     <message>
         <source>Cue %1: the new time is past %2</source>
-        <translation>Napis %1: nowy czas wypada po %2</translation>
+        <translation>Napis %1: nowy czas przekracza %2</translation>
     </message>
     <message>
         <source>Cue %1: &apos;%2&apos; is not a valid WebVTT time line</source>
