@@ -99,6 +99,10 @@ public:
     // News from the playback thread; news of a playback that has ended is old.
     void Take(const PlaybackNews::Item& item)
     {
+        if (item.kind == PlaybackNews::Item::Kind::Ready) {
+            painter.Update();  // the picture on screen is ready at the display's new size
+            return;
+        }
         if (!playback || item.generation != playbackGeneration)
             return;
         switch (item.kind) {
@@ -110,6 +114,7 @@ public:
             break;
         case PlaybackNews::Item::Kind::Ended: EndPlayback(); break;
         case PlaybackNews::Item::Kind::Failed: FailPlayback(item.message); break;
+        case PlaybackNews::Item::Kind::Ready: break;
         }
     }
 
@@ -241,9 +246,9 @@ public:
             media->ahead.reset();
         else if (!media->ahead)
             media->ahead = std::make_unique<DecodeAhead>(*media->pictures, cache, [this] {
-                // From the worker: the picture on screen is ready at the display's new size.
-                QMetaObject::invokeMethod(
-                    q, [this] { painter.Update(); }, Qt::QueuedConnection);
+                // From the worker: the picture on screen is ready at the display's new size. It
+                // goes through the player's own queue, as playback's news does.
+                news.Post({PlaybackNews::Item::Kind::Ready, 0, 0, nullptr, {}});
             });
     }
 

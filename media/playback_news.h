@@ -20,7 +20,7 @@ class PlaybackNews : public QObject {
     Q_OBJECT
 public:
     struct Item {
-        enum class Kind { Shown, Ended, Failed };
+        enum class Kind { Shown, Ended, Failed, Ready };  // Ready: from decoding ahead, any time
         Kind kind = Kind::Shown;
         int generation = 0;   // which playback it comes from
         int frame = 0;        // Shown
