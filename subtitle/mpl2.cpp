@@ -21,13 +21,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-size_t SkipBlanks(std::string_view s, size_t pos)
-{
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
-        ++pos;
-    return pos;
-}
-
 // "[digits]" at `pos`, at most nine digits, none when `mayBeEmpty`; the field is the digits.
 bool Field(std::string_view s, size_t& pos, TimeField& field, bool mayBeEmpty)
 {
@@ -65,16 +58,10 @@ public:
 
     bool Looks(std::string_view bytes) const override
     {
-        for (const std::string& line : SplitKeepingLineEnds(bytes.substr(0, 4096))) {
-            size_t offset = 0;
-            const std::string_view text = LineText(line, offset);
-            if (SkipBlanks(text, 0) == text.size())
-                continue;
-            TimeField start, end;
-            size_t rest = 0;
-            return CueLine(text, start, end, rest);
-        }
-        return false;
+        const std::string text = FirstTextLine(bytes);
+        TimeField start, end;
+        size_t rest = 0;
+        return !text.empty() && CueLine(text, start, end, rest);
     }
 
     std::vector<TimedCue> Read(std::span<const std::string> lines, bool lenient) const override

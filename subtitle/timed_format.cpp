@@ -113,6 +113,24 @@ std::string_view LineText(std::string_view line, size_t& offset)
     return line.substr(offset);
 }
 
+size_t SkipBlanks(std::string_view s, size_t pos)
+{
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
+    return pos;
+}
+
+std::string FirstTextLine(std::string_view bytes)
+{
+    for (const std::string& line : SplitKeepingLineEnds(bytes.substr(0, 4096))) {
+        size_t offset = 0;
+        const std::string_view text = LineText(line, offset);
+        if (SkipBlanks(text, 0) != text.size())
+            return std::string(text);
+    }
+    return {};
+}
+
 std::vector<std::string> SplitRows(std::string_view text, std::span<const std::string_view> separators)
 {
     std::vector<std::string> rows;

@@ -100,6 +100,13 @@ std::vector<std::string> TimedViewLines(std::span<const TimedCue> cues, const Fr
 // `offset` is set to where that text starts in the line.
 std::string_view LineText(std::string_view line, size_t& offset);
 
+// Where the spaces and tabs from `pos` on end in `s`.
+size_t SkipBlanks(std::string_view s, size_t pos);
+
+// The text (as LineText gives it) of the first line in the file's first 4 KiB that is not blank;
+// empty when there is none. Formats without a header are recognised by it.
+std::string FirstTextLine(std::string_view bytes);
+
 // The text cut at each of the separators ("|", or "\\N" and "\\n"...); at least one row.
 std::vector<std::string> SplitRows(std::string_view text, std::span<const std::string_view> separators);
 

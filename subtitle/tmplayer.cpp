@@ -20,13 +20,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-size_t SkipBlanks(std::string_view s, size_t pos)
-{
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
-        ++pos;
-    return pos;
-}
-
 bool Two(std::string_view s, size_t pos, int64_t& value)
 {
     if (pos + 2 > s.size() || !IsDigit(s[pos]) || !IsDigit(s[pos + 1]))
@@ -74,16 +67,10 @@ public:
 
     bool Looks(std::string_view bytes) const override
     {
-        for (const std::string& line : SplitKeepingLineEnds(bytes.substr(0, 4096))) {
-            size_t offset = 0;
-            const std::string_view text = LineText(line, offset);
-            if (SkipBlanks(text, 0) == text.size())
-                continue;
-            TimeField field;
-            size_t rest = 0;
-            return CueLine(text, field, rest);
-        }
-        return false;
+        const std::string text = FirstTextLine(bytes);
+        TimeField field;
+        size_t rest = 0;
+        return !text.empty() && CueLine(text, field, rest);
     }
 
     std::vector<TimedCue> Read(std::span<const std::string> lines, bool lenient) const override

@@ -23,13 +23,6 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-size_t SkipBlanks(std::string_view s, size_t pos)
-{
-    while (pos < s.size() && IsBlank(s[pos]))
-        ++pos;
-    return pos;
-}
-
 bool IsBlankLine(std::string_view s)
 {
     return SkipBlanks(s, 0) == s.size();
