@@ -2,6 +2,7 @@
 #include "subtitle/subrip.h"
 
 #include "common/error.h"
+#include "common/translate.h"
 
 #include <algorithm>
 
@@ -92,8 +93,8 @@ std::string Quoted(std::string_view text)
 
 [[noreturn]] void BadTimeLine(std::string_view number, size_t place, std::string_view line)
 {
-    const std::string name = number.empty() ? "at place " + std::to_string(place) : std::string(number);
-    throw Error("Cue " + name + ": '" + Quoted(line) + "' is not a valid SubRip time line");
+    const std::string name = number.empty() ? CueAtPlace(place) : std::string(number);
+    throw Error(Filled(translate("TimedFormat", "Cue %1: '%2' is not a valid SubRip time line"), {name, Quoted(line)}));
 }
 
 bool Contains(std::string_view s, std::string_view part)
@@ -330,6 +331,11 @@ bool LooksLikeSubRip(std::string_view bytes)
         return IsNumberLine(s) && i + 1 < lines.size() && ParseSubRipTimeLine(WithoutLineEnd(lines[i + 1]), times);
     }
     return false;
+}
+
+std::string CueAtPlace(size_t place)
+{
+    return Filled(translate("TimedFormat", "at place %1"), {std::to_string(place)});
 }
 
 }  // namespace cuemender

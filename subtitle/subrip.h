@@ -22,6 +22,9 @@ inline constexpr int64_t kMaxSubRipMilliseconds = 100LL * 3600 * 1000 - 1;
 // The bytes cut after each line end (CR LF, a lone CR or a lone LF); every piece but perhaps the
 // last ends with its line end, and the pieces joined are the bytes.
 std::vector<std::string> SplitKeepingLineEnds(std::string_view bytes);
+
+// How a message names a cue that has no number: "at place 3" (counted from 1).
+std::string CueAtPlace(size_t place);
 std::string JoinLines(std::span<const std::string> lines);
 
 // A line without its line end.

@@ -21,7 +21,7 @@ public:
         for (const SubRipCue& cue : ReadSubRipCues(lines, lenient)) {
             const SubRipTimeFields& f = cue.times;
             TimedCue timed;
-            timed.name = cue.number.empty() ? "at place " + std::to_string(cues.size() + 1) : cue.number;
+            timed.name = cue.number.empty() ? CueAtPlace(cues.size() + 1) : cue.number;
             timed.line = cue.timeLine;
             timed.start = {f.startPos, f.startLength, f.start, true, f.startSeparator};
             timed.end = {f.endPos, f.endLength, f.end, true, f.endSeparator};

@@ -1049,6 +1049,14 @@ Zostaje w File &gt; Ostatnio otwierane, dopóki lista nie zostanie wyczyszczona.
         <source>Cue %1: &apos;%2&apos; is not a valid WebVTT time line</source>
         <translation>Napis %1: &apos;%2&apos; nie jest poprawnym wierszem czasu WebVTT</translation>
     </message>
+    <message>
+        <source>Cue %1: &apos;%2&apos; is not a valid SubRip time line</source>
+        <translation>Napis %1: &apos;%2&apos; nie jest poprawnym wierszem czasu formatu SubRip</translation>
+    </message>
+    <message>
+        <source>at place %1</source>
+        <translation>na pozycji %1</translation>
+    </message>
 </context>
 <context>
     <name>UnreadableSubtitle</name>
