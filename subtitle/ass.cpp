@@ -267,8 +267,7 @@ public:
         for (const PlainCue& cue : cues) {
             bytes += std::string(ass_ ? "Dialogue: 0," : "Dialogue: Marked=0,") + FormatTime(cue.start, {}) + "," +
                      FormatTime(cue.end, {}) + ",Default,,0,0,0,,";
-            for (size_t i = 0; i < cue.rows.size(); ++i)
-                bytes += (i > 0 ? "\\N" : "") + cue.rows[i];
+            bytes += JoinRows(cue.rows, "\\N");
             bytes += "\r\n";
         }
         return bytes;

@@ -28,17 +28,6 @@ std::string Quoted(std::string_view text)
     throw Error("'" + Quoted(text) + "' is not a valid integer value");
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void NotASubtitleLine(std::string_view line)
 {
     // Long lines are cut in the message, never inside a UTF-8 character (a cut one would make the
@@ -55,6 +44,17 @@ int HexDigit(char c)
 }
 
 }  // namespace
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 int32_t ParseFrameNumber(std::string_view text)
 {

@@ -14,6 +14,9 @@ namespace cuemender {
 // Throws Error("'<text>' is not a valid integer value").
 int32_t ParseFrameNumber(std::string_view text);
 
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+int HexDigit(char c);
+
 // Plain decimal digits, "-" for negative values.
 std::string FormatFrameNumber(int32_t frame);
 

@@ -131,6 +131,17 @@ std::string FirstTextLine(std::string_view bytes)
     return {};
 }
 
+std::string JoinRows(std::span<const std::string> rows, std::string_view separator)
+{
+    std::string text;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += rows[i];
+    }
+    return text;
+}
+
 std::vector<std::string> SplitRows(std::string_view text, std::span<const std::string_view> separators)
 {
     std::vector<std::string> rows;

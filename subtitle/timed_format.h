@@ -110,6 +110,9 @@ std::string FirstTextLine(std::string_view bytes);
 // The text cut at each of the separators ("|", or "\\N" and "\\n"...); at least one row.
 std::vector<std::string> SplitRows(std::string_view text, std::span<const std::string_view> separators);
 
+// The rows joined with `separator` between them, as a format writes a cue's text on one line.
+std::string JoinRows(std::span<const std::string> rows, std::string_view separator);
+
 // The cues as any format writes them: their times and rows.
 std::vector<PlainCue> PlainCues(std::span<const TimedCue> cues);
 

@@ -126,8 +126,7 @@ public:
         std::string bytes;
         for (const PlainCue& cue : cues) {
             bytes += FormatTime(cue.start, {}) + ":";
-            for (size_t i = 0; i < cue.rows.size(); ++i)
-                bytes += (i > 0 ? "|" : "") + cue.rows[i];
+            bytes += JoinRows(cue.rows, "|");
             bytes += "\r\n";
         }
         return bytes;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/microdvd_codes.h"
 
+#include "subtitle/microdvd.h"
+
 namespace cuemender {
 
 namespace {
@@ -43,17 +45,6 @@ void AddStyles(RowStyle& style, std::string_view letters)
     }
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "$BBGGRR" (the "$" may be missing, blanks around allowed) as 0xRRGGBB.
 std::optional<uint32_t> ColourOf(std::string_view value)
 {
@@ -67,7 +58,7 @@ std::optional<uint32_t> ColourOf(std::string_view value)
         return std::nullopt;
     uint32_t bgr = 0;
     for (char c : value) {
-        const int digit = HexValue(c);
+        const int digit = HexDigit(c);
         if (digit < 0)
             return std::nullopt;
         bgr = bgr << 4 | static_cast<uint32_t>(digit);
