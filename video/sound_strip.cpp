@@ -74,16 +74,19 @@ SoundStrip::SoundStrip(QWidget* parent) : QWidget(parent)
 
 void SoundStrip::ExplainColours()
 {
-    QString text = QCoreApplication::translate(
-        "SoundStrip",
-        "The sound around the frame shown (the red cursor), the subtitle's lines as bands numbered along the top, "
-        "and the sync points.\n"
-        "Green along the bottom: speech, as the suggestion weighs it against the sound's average; taller and "
-        "brighter where it is clearer. Music alone stays low.");
-    if (placed_.Size() > 0)
+    // Short lines: a tooltip does not wrap.
+    QString text = QCoreApplication::translate("SoundStrip",
+                                               "Around the red cursor: the sound, the subtitle's lines (numbered "
+                                               "along the top)\nand the sync points.\n"
+                                               "Green along the bottom: speech, as the suggestion weighs it against "
+                                               "the sound's average,\ntaller and brighter where it is clearer; music "
+                                               "alone stays low.");
+    if (placed_.Size() > 0) {
         text += QLatin1Char('\n') + QCoreApplication::translate("SoundStrip",
                                                                 "Cyan bars above it: where the last suggestion places "
-                                                                "the lines, each starting at a taller tick.");
+                                                                "the lines,\neach from a taller tick, numbered as "
+                                                                "along the top.");
+    }
     text += QLatin1Char('\n') + QCoreApplication::translate("SoundStrip", "A click goes there; Ctrl+wheel zooms.");
     setToolTip(text);
 }
@@ -415,11 +418,22 @@ void SoundStrip::DrawPlaced(QPainter& painter, int bottom)
     shownPlaced_.clear();
     placed_.Within(timeline_.FrameAtTime(timeline_.Start()), timeline_.FrameAtTime(timeline_.End()),
                    [&](size_t, const IntervalIndex::Interval& span) { shownPlaced_.push_back(span); });
+    const QFontMetrics metrics = painter.fontMetrics();  // the line numbers' (DrawLineEdges)
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
     for (const IntervalIndex::Interval& span : shownPlaced_) {
         const int x0 = Pixel(timeline_.XOf(clock.TimeOf(span.start)));
         const int x1 = std::max(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))) - 1, x0 + 1);  // a gap to the next
         painter.fillRect(x0, bottom - kPlacedHeight, x1 - x0, kPlacedHeight, kPlaced);
         painter.fillRect(x0, bottom - kPlacedStartHeight, 1, kPlacedStartHeight, kPlaced);
+        // The line's number on the bar, where it fits: the same number as its span's along the top.
+        const QString number = QString::number(span.id + 1);
+        const int width = digit * int(number.size()) + 4;
+        if (x1 - x0 >= width + 3) {
+            const QRect box(x0 + 2, bottom - kPlacedHeight - kLabelHeight + 2, width, kLabelHeight - 2);
+            painter.fillRect(box, kBackground);
+            painter.setPen(kPlaced);
+            painter.drawText(box, Qt::AlignCenter, number);
+        }
     }
 }
 

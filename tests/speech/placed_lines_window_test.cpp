@@ -65,9 +65,11 @@ TEST_F(PlacedLinesWindow, ShowsWhereTheSuggestionPlacesEveryLineUntilTheLinesCha
     // Suggested again on the converted lines: placed where they now are, until the video opens again.
     Suggest();
     ASSERT_EQ(Placed().Size(), film.spoken.size());
-    for (const IntervalIndex::Interval& line : Placed().ByStart())
-        if (line.id == form->FirstPointLine)
+    for (const IntervalIndex::Interval& line : Placed().ByStart()) {
+        if (line.id == form->FirstPointLine) {
             EXPECT_LE(std::abs(line.start - form->FirstPointFrame), 1);  // the point's line, at its frame
+        }
+    }
     OpenVideo(film.path);
     EXPECT_EQ(Placed().Size(), 0u);
     EXPECT_TRUE(errors.empty());
