@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -358,18 +359,29 @@ void SoundStrip::DrawSpeech(int top)
     const double offset = timeline_.Clock().firstFrameSeconds;
     const int w = image_.width();
     speech_.Columns(timeline_.Start() + offset, timeline_.End() + offset, w, speechColumns_);
+    constexpr int kShades = 32;
+    static const std::array<QRgb, kShades + 1> shades = [] {
+        std::array<QRgb, kShades + 1> out{};
+        for (int i = 0; i <= kShades; ++i) {
+            QColor tint = kSpeech;
+            tint.setAlphaF(0.35f + 0.65f * static_cast<float>(i) / kShades);
+            out[static_cast<size_t>(i)] = Over(kBackground, tint);
+        }
+        return out;
+    }();
     const int bottom = image_.height();  // exclusive
     const int full = bottom - top;
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
     for (int x = 0; x < w; ++x) {
         const float strength = std::clamp(speechColumns_[static_cast<size_t>(x)], 0.0f, 1.0f);
         if (strength < kFaintestSpeech)
             continue;
         const int height = std::clamp(static_cast<int>(std::lround(strength * full)), 1, full);
-        QColor tint = kSpeech;
-        tint.setAlphaF(0.35f + 0.65f * strength);
-        const QRgb colour = Over(kBackground, tint);
-        for (int y = bottom - height; y < bottom; ++y)
-            reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = colour;
+        const QRgb colour = shades[static_cast<size_t>(std::lround(strength * kShades))];
+        QRgb* pixel = bits + (bottom - height) * stride + x;
+        for (int y = 0; y < height; ++y, pixel += stride)
+            *pixel = colour;
     }
 }
 
