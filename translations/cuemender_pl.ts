@@ -834,6 +834,26 @@ Zostaje w File &gt; Ostatnio otwierane, dopóki lista nie zostanie wyczyszczona.
         <source>%1 min %2 s</source>
         <translation>%1 min %2 s</translation>
     </message>
+    <message>
+        <source>Around the red cursor: the sound, the subtitle&apos;s lines (numbered along the top)
+and the sync points.
+Green along the bottom: speech, as the suggestion weighs it against the sound&apos;s average,
+taller and brighter where it is clearer; music alone stays low.</source>
+        <translation>Wokół czerwonego kursora: dźwięk, wiersze napisów (numerowane u góry)
+i punkty synchronizacji.
+Zielone na dole: mowa, tak jak ocenia ją propozycja, na tle średniej całego dźwięku,
+wyższa i jaśniejsza tam, gdzie jest wyraźniejsza; sama muzyka zostaje nisko.</translation>
+    </message>
+    <message>
+        <source>Cyan bars above it: where the last suggestion places the lines,
+each from a taller tick, numbered as along the top.</source>
+        <translation>Turkusowe paski nad nią: gdzie ostatnia propozycja umieszcza wiersze,
+każdy od wyższej kreski, z numerem jak u góry.</translation>
+    </message>
+    <message>
+        <source>A click goes there; Ctrl+wheel zooms.</source>
+        <translation>Kliknięcie przenosi w to miejsce; Ctrl+kółko zmienia powiększenie.</translation>
+    </message>
 </context>
 <context>
     <name>SoundStripFeature</name>

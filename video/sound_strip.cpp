@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -16,8 +17,12 @@ namespace cuemender {
 
 namespace {
 
-constexpr int kLabelHeight = 12;  // line numbers and point names along the top
-constexpr int kSpeechHeight = 5;  // the speech band along the bottom
+constexpr int kLabelHeight = 12;             // line numbers and point names along the top
+constexpr int kSpeechHeight = 8;             // the speech band along the bottom
+constexpr float kFaintestSpeech = 0.04f;     // a column's strength below this draws no speech
+constexpr double kSpeechStepSeconds = 0.01;  // the speech's steps
+constexpr int kPlacedHeight = 3;             // a placed line's bar, above the speech band
+constexpr int kPlacedStartHeight = 7;        // ... and the tick at its start
 constexpr int kTickHeight = 5;
 constexpr int kPollMs = 250;           // looking for more of the sound while it is read
 constexpr float kQuietestPeak = 0.1f;  // a quiet file is drawn at most 10 times larger
@@ -32,6 +37,7 @@ const QColor kLineStart(120, 220, 140);
 const QColor kLineEnd(220, 120, 120, 160);
 const QColor kLabel(200, 204, 210);
 const QColor kSpeech(80, 200, 100);
+const QColor kPlaced(0, 225, 225);
 const QColor kPoint(255, 145, 40);
 const QColor kMorePoint(235, 110, 200);
 constexpr int kMarkLabelWidth = 10;
@@ -64,6 +70,26 @@ SoundStrip::SoundStrip(QWidget* parent) : QWidget(parent)
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, this, [this] { Poll(); });
     timeline_.SetWidth(width());
+    ExplainColours();
+}
+
+void SoundStrip::ExplainColours()
+{
+    // Short lines: a tooltip does not wrap.
+    QString text = QCoreApplication::translate("SoundStrip",
+                                               "Around the red cursor: the sound, the subtitle's lines (numbered "
+                                               "along the top)\nand the sync points.\n"
+                                               "Green along the bottom: speech, as the suggestion weighs it against "
+                                               "the sound's average,\ntaller and brighter where it is clearer; music "
+                                               "alone stays low.");
+    if (placed_.Size() > 0) {
+        text += QLatin1Char('\n') + QCoreApplication::translate("SoundStrip",
+                                                                "Cyan bars above it: where the last suggestion places "
+                                                                "the lines,\neach from a taller tick, numbered as "
+                                                                "along the top.");
+    }
+    text += QLatin1Char('\n') + QCoreApplication::translate("SoundStrip", "A click goes there; Ctrl+wheel zooms.");
+    setToolTip(text);
 }
 
 void SoundStrip::SetClock(FrameClock clock)
@@ -107,16 +133,30 @@ void SoundStrip::SetNoSoundDevice(bool none)
 
 void SoundStrip::SetSpeech(std::vector<uint8_t> voiced, double originSeconds)
 {
-    speech_ = std::move(voiced);
-    speechOrigin_ = originSeconds;
+    const std::vector<float> strength(voiced.begin(), voiced.end());
+    SetSpeechStrength(strength, originSeconds);
+}
+
+void SoundStrip::SetSpeechStrength(std::span<const float> strength, double originSeconds)
+{
+    speech_ = StepMeans(strength, originSeconds, kSpeechStepSeconds);
     hasSpeech_ = true;
     update();
 }
 
 void SoundStrip::ClearSpeech()
 {
-    speech_.clear();
+    speech_ = StepMeans();
     hasSpeech_ = false;
+    update();
+}
+
+void SoundStrip::SetPlacedLines(std::vector<IntervalIndex::Interval> placed)
+{
+    const bool had = placed_.Size() > 0;
+    placed_ = IntervalIndex(std::move(placed));
+    if (had != (placed_.Size() > 0))
+        ExplainColours();
     update();
 }
 
@@ -248,6 +288,7 @@ void SoundStrip::Draw(QPainter& painter, const QSize& size)
     painter.drawImage(0, 0, image_);
 
     DrawLineEdges(painter, waveBottom);
+    DrawPlaced(painter, waveBottom);
     DrawMarks(painter, waveBottom);
     DrawNotes(painter, waveTop, waveBottom);
     DrawCorners(painter, waveBottom);
@@ -313,32 +354,35 @@ void SoundStrip::DrawSpeech(int top)
 {
     if (!hasSpeech_ || top >= image_.height())
         return;
+    // Each column's mean strength: a bar that grows from the bottom and brightens with it, so that
+    // a faint stretch (music the detector half takes for speech) reads apart from clear speech.
     const double offset = timeline_.Clock().firstFrameSeconds;
-    constexpr double kStep = 0.01;  // seconds per flag
-    const double from = (timeline_.Start() + offset - speechOrigin_) / kStep;
-    const double to = (timeline_.End() + offset - speechOrigin_) / kStep;
-    const auto first = static_cast<int64_t>(std::clamp(std::floor(from), 0.0, double(speech_.size())));
-    const auto end = static_cast<int64_t>(std::clamp(std::ceil(to), 0.0, double(speech_.size())));
     const int w = image_.width();
-    const auto xOfFlag = [&](int64_t i) {
-        return std::clamp(Pixel(timeline_.XOf(speechOrigin_ + double(i) * kStep - offset)), 0, w);
-    };
-    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(top));
-    for (int64_t i = first; i < end;) {
-        if (!speech_[static_cast<size_t>(i)]) {
-            ++i;
-            continue;
+    speech_.Columns(timeline_.Start() + offset, timeline_.End() + offset, w, speechColumns_);
+    constexpr int kShades = 32;
+    static const std::array<QRgb, kShades + 1> shades = [] {
+        std::array<QRgb, kShades + 1> out{};
+        for (int i = 0; i <= kShades; ++i) {
+            QColor tint = kSpeech;
+            tint.setAlphaF(0.35f + 0.65f * static_cast<float>(i) / kShades);
+            out[static_cast<size_t>(i)] = Over(kBackground, tint);
         }
-        int64_t j = i;
-        while (j < end && speech_[static_cast<size_t>(j)])
-            ++j;
-        const int x0 = xOfFlag(i);
-        const int x1 = std::max(xOfFlag(j), std::min(x0 + 1, w));
-        std::fill(row + x0, row + x1, kSpeech.rgb());
-        i = j;
+        return out;
+    }();
+    const int bottom = image_.height();  // exclusive
+    const int full = bottom - top;
+    auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+    const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (int x = 0; x < w; ++x) {
+        const float strength = std::clamp(speechColumns_[static_cast<size_t>(x)], 0.0f, 1.0f);
+        if (strength < kFaintestSpeech)
+            continue;
+        const int height = std::clamp(static_cast<int>(std::lround(strength * full)), 1, full);
+        const QRgb colour = shades[static_cast<size_t>(std::lround(strength * kShades))];
+        QRgb* pixel = bits + (bottom - height) * stride + x;
+        for (int y = 0; y < height; ++y, pixel += stride)
+            *pixel = colour;
     }
-    for (int y = top + 1; y < image_.height(); ++y)
-        std::copy(row, row + w, reinterpret_cast<QRgb*>(image_.scanLine(y)));
 }
 
 void SoundStrip::DrawTicks(int waveBottom)
@@ -372,6 +416,35 @@ void SoundStrip::DrawLineEdges(QPainter& painter, int bottom)
         if (x1 - x0 >= digit * int(number.size()) + 5) {  // only where the number fits
             painter.setPen(current ? kCurrentEdge : kLabel);
             painter.drawText(QRect(x0 + 3, 0, x1 - x0 - 4, kLabelHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
+        }
+    }
+}
+
+void SoundStrip::DrawPlaced(QPainter& painter, int bottom)
+{
+    // Thin bars just above the speech band: a placed line's start is compared with where the
+    // green begins below it.
+    if (placed_.Size() == 0)
+        return;
+    const FrameClock& clock = timeline_.Clock();
+    shownPlaced_.clear();
+    placed_.Within(timeline_.FrameAtTime(timeline_.Start()), timeline_.FrameAtTime(timeline_.End()),
+                   [&](size_t, const IntervalIndex::Interval& span) { shownPlaced_.push_back(span); });
+    const QFontMetrics metrics = painter.fontMetrics();  // the line numbers' (DrawLineEdges)
+    const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const IntervalIndex::Interval& span : shownPlaced_) {
+        const int x0 = Pixel(timeline_.XOf(clock.TimeOf(span.start)));
+        const int x1 = std::max(Pixel(timeline_.XOf(clock.TimeOf(span.end + 1))) - 1, x0 + 1);  // a gap to the next
+        painter.fillRect(x0, bottom - kPlacedHeight, x1 - x0, kPlacedHeight, kPlaced);
+        painter.fillRect(x0, bottom - kPlacedStartHeight, 1, kPlacedStartHeight, kPlaced);
+        // The line's number on the bar, where it fits: the same number as its span's along the top.
+        const QString number = QString::number(span.id + 1);
+        const int width = digit * int(number.size()) + 4;
+        if (x1 - x0 >= width + 3) {
+            const QRect box(x0 + 2, bottom - kPlacedHeight - kLabelHeight + 2, width, kLabelHeight - 2);
+            painter.fillRect(box, kBackground);
+            painter.setPen(kPlaced);
+            painter.drawText(box, Qt::AlignCenter, number);
         }
     }
 }

@@ -98,8 +98,9 @@ void SoundStripFeature::VideoClosed()
 
 void SoundStripFeature::SpeechRead()
 {
+    // Graded as the suggestion weighs it: the detector's flags alone call most of a music bed speech.
     if (sound_.Speech())
-        strip_->SetSpeech(sound_.Speech()->voiced, sound_.Speech()->origin);
+        strip_->SetSpeechStrength(sound_.Strength(), sound_.Speech()->origin);
 }
 
 void SoundStripFeature::PictureShown(QPainter&, const QRect&, int32_t frame)

@@ -19,6 +19,7 @@
 #include <QMenu>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace cuemender {
@@ -36,8 +37,29 @@ SuggestFeature::SuggestFeature(const WindowParts& window, VideoSound& sound) : w
 
 SuggestFeature::~SuggestFeature() = default;
 
+void SuggestFeature::VideoOpened()
+{
+    Forget();
+    CommandChanged();
+}
+
+void SuggestFeature::DocumentLoaded()
+{
+    Forget();
+    CommandChanged();
+}
+
+void SuggestFeature::Keep(std::optional<SyncSuggestion> suggestion)
+{
+    if (!suggestion && !suggested_)
+        return;
+    suggested_ = std::move(suggestion);
+    listeners_.Tell([](Listener& listener) { listener.SuggestionChanged(); });
+}
+
 void SuggestFeature::VideoClosed()
 {
+    Forget();
     command_->setEnabled(false);  // until a video with sound is open
     ShowWhy({window_.SubtitleDoc.LineCount() > 0, false, false});
 }
@@ -77,6 +99,7 @@ void SuggestFeature::Suggest()
     if (!fitted || fitted->cancelled)
         return;  // cancelled: nothing changes
     const SyncSuggestion& suggestion = *fitted;
+    Keep(suggestion);  // the strip shows where it places the lines
 
     if (suggestion.found) {
         window_.Commands.ProposePoints(suggestion.first.line, suggestion.first.frame, suggestion.last.line,

@@ -6,6 +6,7 @@
 #include "app/features/window_parts.h"
 #include "common/error.h"
 #include "media/media_player.h"
+#include "speech/speech_strength.h"
 #include "subtitle/subtitle_document.h"
 #include "toolkit/background_work.h"
 #include "toolkit/error_display.h"
@@ -43,14 +44,17 @@ void VideoSound::Start(const QString& path)
 {
     envelope_ = std::make_shared<SoundEnvelope>();
     // One pass: the blocks build the envelope as the detector reads them.
-    pass_ = std::make_shared<BackgroundTask<std::optional<SpeechTrack>>>(
-        [envelope = envelope_, file = path.toStdString()](const WorkProgress& progress) {
+    pass_ = std::make_shared<BackgroundTask<std::optional<Read>>>(
+        [envelope = envelope_, file = path.toStdString()](const WorkProgress& progress) -> std::optional<Read> {
             std::optional<SpeechTrack> track = ReadSpeechOfFile(file, progress, [&](const SpeechBlock& block) {
                 envelope->Append(block.start, std::span<const float>(block.samples));
             });
-            if (track)
-                envelope->MarkComplete();
-            return track;
+            if (!track)
+                return std::nullopt;
+            envelope->MarkComplete();
+            // Graded here, off the window's thread: a two-hour film has 720,000 steps.
+            std::vector<float> strength = SpeechStrength(*track);
+            return Read{std::move(*track), std::move(strength)};
         });
     // The window's thread looks whether the pass is over a few times a second: nothing is sent
     // from the worker to it.
@@ -64,6 +68,7 @@ void VideoSound::Stop()
     pass_.reset();  // waits for the pass (unless a wait for it holds it still); its look stays quiet
     envelope_.reset();
     speech_.reset();
+    strength_.clear();
     hasSound_ = false;
     path_.clear();
 }
@@ -72,15 +77,16 @@ void VideoSound::Finished()
 {
     if (!pass_ || pass_->Cancelled() || !pass_->Finished())
         return;
-    std::optional<SpeechTrack> speech;
+    std::optional<Read> read;
     try {
-        speech = pass_->Get();
+        read = pass_->Get();
     } catch (...) {
         return;  // WaitForSpeech reports the error
     }
-    if (!speech || speech_)
+    if (!read || speech_)
         return;
-    speech_ = std::move(speech);
+    speech_ = std::move(read->speech);
+    strength_ = std::move(read->strength);
     // A copy: a listener may go while the others are told.
     const auto listeners = speechListeners_;
     for (const auto& [id, listener] : listeners)
@@ -104,11 +110,13 @@ std::optional<SpeechTrack> VideoSound::WaitForSpeech()
     // Held here: the video may be closed while the box lets events through.
     const auto pass = pass_;
     if (!pass->Wait(path_, QCoreApplication::translate("VideoSound", "Finding speech")))
-        return std::nullopt;                                // the pass goes on
-    const std::optional<SpeechTrack> speech = pass->Get();  // throws the pass's error
+        return std::nullopt;                        // the pass goes on
+    const std::optional<Read>& read = pass->Get();  // throws the pass's error
     if (pass == pass_)
         Finished();
-    return speech;
+    if (!read)
+        return std::nullopt;
+    return read->speech;
 }
 
 }  // namespace cuemender

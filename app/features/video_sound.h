@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of the open video, read once in the background after the video opens: its envelope
-// (for the sound strip) and its speech (for the suggested sync points) come from the same pass.
+// (for the sound strip) and its speech (for the suggested sync points, and graded for the strip)
+// come from the same pass.
 // Closing the video cancels the pass; a step never waits for it.
 
 #include "app/features/window_events.h"
@@ -32,6 +33,9 @@ public:
     std::shared_ptr<const SoundEnvelope> Envelope() const { return envelope_; }
     // The speech, once the pass has read the whole track.
     const std::optional<SpeechTrack>& Speech() const { return speech_; }
+    // How clearly each step of Speech() is speech, against the sound's average (SpeechStrength);
+    // empty until the speech is read.
+    const std::vector<float>& Strength() const { return strength_; }
 
     // The speech, waiting for the pass with a progress box if need be; nullopt when the user
     // cancelled the wait (the pass goes on). Throws the pass's error.
@@ -53,8 +57,14 @@ private:
     bool hasSound_ = false;
     std::shared_ptr<SoundEnvelope> envelope_;
     std::optional<SpeechTrack> speech_;
-    // The pass: the speech of the whole track, or nothing when it was stopped.
-    std::shared_ptr<BackgroundTask<std::optional<SpeechTrack>>> pass_;
+    std::vector<float> strength_;
+    // What the pass reads: the speech of the whole track and its strength.
+    struct Read {
+        SpeechTrack speech;
+        std::vector<float> strength;
+    };
+    // The pass: what it read, or nothing when it was stopped.
+    std::shared_ptr<BackgroundTask<std::optional<Read>>> pass_;
     mutable std::list<std::pair<int, std::function<void()>>> speechListeners_;
     mutable int nextListener_ = 0;
     Connection events_;

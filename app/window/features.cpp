@@ -9,6 +9,7 @@
 #include "app/features/file_opening.h"
 #include "app/features/history_menu.h"
 #include "app/features/overlay_feature.h"
+#include "app/features/placed_lines_feature.h"
 #include "app/features/points_feature.h"
 #include "app/features/recent_files.h"
 #include "app/features/remembered_places.h"
@@ -80,6 +81,7 @@ void TForm1::CreateFeatures()
     SoundStripFeature& strip = Add<SoundStripFeature>(Features, parts, sound);
     const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound);
     SuggestSyncPoints1 = suggest.Command();
+    Add<PlacedLinesFeature>(Features, parts, strip, suggest);
     const PointsFeature& points = Add<PointsFeature>(Features, parts, strip);
     AddSyncPoint1 = points.AddCommand();
     RemoveSyncPoint1 = points.RemoveCommand();

@@ -118,6 +118,32 @@ void BM_StripStepRender1080p(benchmark::State& state)
     state.SetLabel("10 s in view, through QWidget::render");
 }
 
+// One step after a suggestion: the speech graded (every step a strength of its own) and every line
+// placed as well. range(0): the seconds in view.
+void BM_StripStepGradedPlaced1080p(benchmark::State& state)
+{
+    SoundStrip strip;
+    Fill(strip);
+    std::vector<float> strength(size_t(kFilmSeconds) * 100);
+    for (size_t i = 0; i < strength.size(); ++i)
+        strength[i] = float((i * 7919) % 101) / 100.0f;
+    strip.SetSpeechStrength(strength, 0);
+    std::vector<IntervalIndex::Interval> placed;
+    for (int i = 0; i < kLines; ++i)
+        placed.push_back({100 + i * 30 + 12, 100 + i * 30 + 37, i + 1});
+    strip.SetPlacedLines(std::move(placed));
+    strip.SetSpan(double(state.range(0)));
+    QImage image(1920, SoundStrip::kHeight, QImage::Format_RGB32);
+    int32_t frame = 90000;
+    for (auto _ : state) {
+        strip.SetFrame(++frame);
+        strip.SetCurrentLine((frame - 100) / 30 + 1);
+        QPainter painter(&image);
+        strip.Draw(painter, image.size());
+    }
+    state.SetLabel(std::to_string(state.range(0)) + " s in view, graded speech, 100,000 lines placed, 1920 px");
+}
+
 // A Ctrl+wheel notch: the span changes and everything is drawn again.
 void BM_ZoomRedraw(benchmark::State& state)
 {
@@ -219,6 +245,7 @@ void BM_ReadTwoHourTrack(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_StripStep1080p)->Arg(2)->Arg(10)->Arg(120)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StripStepGradedPlaced1080p)->Arg(10)->Arg(120)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StripStepRender1080p)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZoomRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ResizeRedraw)->Unit(benchmark::kMicrosecond);

@@ -208,6 +208,47 @@ TEST_F(Strip, NamesItsSpanAndItsPointsApartFromTheLineNumbers)
     EXPECT_EQ(Grab(), image);
 }
 
+TEST_F(Strip, GradesTheSpeechAndShowsWhereASuggestionPlacesTheLines)
+{
+    // Faint from 1.0 to 2.0 s (music the detector half takes for speech), clear from 4.2 to 5.0 s.
+    std::vector<float> strength(600, 0.0f);
+    std::fill(strength.begin() + 100, strength.begin() + 200, 0.25f);
+    std::fill(strength.begin() + 420, strength.begin() + 500, 1.0f);
+    strip.SetSpeechStrength(strength, 0);
+    strip.SetFrame(125);  // the window is 0 .. 10 s, 100 px a second
+    const QImage before = Grab();
+    const int bottom = SoundStrip::kHeight - 1;
+    const QRgb background = before.pixel(50, bottom);
+    const auto height = [&](const QImage& image, int x) {
+        int rows = 0;
+        while (rows < 8 && image.pixel(x, bottom - rows) != background)  // the band: 8 rows
+            ++rows;
+        return rows;
+    };
+    EXPECT_TRUE(Near(before.pixel(450, bottom), QColor(80, 200, 100)));  // clear speech: the full colour
+    EXPECT_EQ(height(before, 450), 8);
+    EXPECT_EQ(height(before, 150), 2);  // faint: low and dimmer
+    EXPECT_NE(before.pixel(150, bottom), before.pixel(450, bottom));
+    EXPECT_EQ(height(before, 300), 0);
+
+    // Line 2 placed at frames 130..160 (5.2 .. 6.44 s): a thin bar above the band, a tick at its start.
+    const QColor placed(0, 225, 225);
+    strip.SetPlacedLines({{130, 160, 2}});
+    EXPECT_EQ(strip.PlacedLines().Size(), 1u);
+    const QImage shown = Grab();
+    const int waveBottom = SoundStrip::kHeight - 8;
+    EXPECT_TRUE(Near(shown.pixel(600, waveBottom - 1), placed));
+    EXPECT_TRUE(Near(shown.pixel(600, waveBottom - 3), placed));
+    EXPECT_FALSE(Near(shown.pixel(600, waveBottom - 4), placed));
+    EXPECT_TRUE(Near(shown.pixel(520, waveBottom - 6), placed));  // the start's tick
+    EXPECT_FALSE(Near(shown.pixel(510, waveBottom - 1), placed));
+    EXPECT_FALSE(Near(shown.pixel(650, waveBottom - 1), placed));
+    EXPECT_NE(strip.toolTip(), QString());
+
+    strip.SetPlacedLines({});
+    EXPECT_EQ(Grab(), before);
+}
+
 // Counts its paints.
 struct CountingStrip : SoundStrip {
     int paints = 0;
