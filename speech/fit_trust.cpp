@@ -108,6 +108,7 @@ bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, co
         // Judged as strictly as the map: rises scattered anywhere widen a refined map's reach.
         other.within = map.within;
         other.lead = map.lead;
+        other.risesEarly = map.risesEarly;
         const Agreement own = AgreementOf(some, search, map);
         const Agreement elsewhere = AgreementOf(some, search, other);
         const double away = other.Time(some.front().start) - map.Time(some.front().start);

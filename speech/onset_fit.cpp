@@ -14,6 +14,11 @@ namespace cuemender {
 namespace {
 
 constexpr size_t kFewestPairs = 8;
+// Lines timed by a person are put at the mean of their rises within one scatter of the median,
+// and later by what the rises lie early on average: 0.01-0.06 s (median 0.02 s, with a long tail
+// of rises found on a breath or a bed's swell before the speech), by material.
+constexpr double kNearMedian = 1;     // scatters
+constexpr double kRisesEarly = 0.03;  // seconds
 // The scatter of the rises around the map (seconds, standard deviation) that lines starting where
 // their speech does show at most, and that a person's in-times show at least; between the two, the
 // lead taken grows from none to the usual one.
@@ -111,7 +116,7 @@ double OnsetSearch::Mean(int64_t from, int64_t to) const
     return (sums_[static_cast<size_t>(b)] - sums_[static_cast<size_t>(a)]) / static_cast<double>(b - a);
 }
 
-OnsetSearch::Rise OnsetSearch::Near(double expected, double reach, double before, double after) const
+OnsetSearch::Rise OnsetSearch::Strongest(double expected, double reach, double before, double after, double sign) const
 {
     const auto centre = static_cast<int64_t>(std::llround((expected - origin_) / kSpeechStep));
     const auto steps = static_cast<int64_t>(std::llround(reach / kSpeechStep));
@@ -119,11 +124,21 @@ OnsetSearch::Rise OnsetSearch::Near(double expected, double reach, double before
     const auto a = std::max<int64_t>(1, std::llround(after / kSpeechStep));
     Rise best{expected, -2};
     for (int64_t i = centre - steps; i <= centre + steps; ++i) {
-        const double height = Mean(i, i + a) - Mean(i - b, i);
+        const double height = sign * (Mean(i, i + a) - Mean(i - b, i));
         if (height > best.height)
             best = {origin_ + static_cast<double>(i) * kSpeechStep, height};
     }
     return best;
+}
+
+OnsetSearch::Rise OnsetSearch::Near(double expected, double reach, double before, double after) const
+{
+    return Strongest(expected, reach, before, after, 1);
+}
+
+OnsetSearch::Rise OnsetSearch::FallNear(double expected, double reach, double before, double after) const
+{
+    return Strongest(expected, reach, before, after, -1);
 }
 
 double OnsetSearch::Average() const
@@ -143,7 +158,7 @@ std::vector<LineRise> RisesUnder(std::span<const TimedLine> lines, const OnsetSe
     std::vector<LineRise> rises;
     rises.reserve(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
-        const double start = map.Time(lines[i].start) + map.lead;
+        const double start = map.Time(lines[i].start) + map.lead - map.risesEarly;
         const double end = map.Time(lines[i].end);
         const double pause = i > 0 ? start - map.Time(lines[i - 1].end) : 1.0;
         const double before = std::clamp(pause, 0.1, 0.4);
@@ -162,8 +177,9 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
 {
     // The rises are looked for where the lines start; the lead comes back at the end.
     TimeMap current = map;
-    current.fit.offset += current.lead * current.rate;
+    current.fit.offset += (current.lead - current.risesEarly) * current.rate;
     current.lead = 0;
+    current.risesEarly = 0;
     current.within = kAgreeWithin;
     current.spread = 0;
     double scatter = 0;
@@ -227,6 +243,40 @@ TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& searc
     return current;
 }
 
+TimeMap PlaceScatteredLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (!LooksTimedByHand(map))
+        return map;
+    std::vector<double> residuals;
+    for (const LineRise& r : RisesUnder(lines, search, map, std::clamp(3 * map.spread, 0.2, kFirstReach)))
+        if (r.rise.height >= kLeastRise)
+            residuals.push_back(r.rise.time - r.expected);
+    if (residuals.size() < kFewestPairs)
+        return map;
+    // The mean of the rises near their median: the median alone moves with the long tail of rises
+    // found early, the mean of them all with every rise found on other speech.
+    const double middle = Median(residuals);
+    const double width = kNearMedian * map.spread;
+    double sum = 0;
+    size_t near = 0;
+    for (double r : residuals) {
+        if (std::abs(r - middle) <= width) {
+            sum += r;
+            ++near;
+        }
+    }
+    const double centre = near > 0 ? sum / static_cast<double>(near) : middle;
+    TimeMap placed = map;
+    placed.fit.offset += (centre + kRisesEarly) * map.rate;
+    placed.risesEarly += kRisesEarly;
+    return placed;
+}
+
+bool LooksTimedByHand(const TimeMap& map)
+{
+    return map.spread >= (kExactScatter + kHumanScatter) / 2;
+}
+
 double Agreement::Strength() const
 {
     if (lines == 0)
@@ -269,6 +319,19 @@ double OnsetScore(std::span<const TimedLine> lines, const OnsetSearch& search, c
     return sum;
 }
 
+// The mean evidence over the lines' spans under `map`.
+double SpanSpeech(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    if (lines.empty())
+        return 0;
+    double sum = 0;
+    for (const TimedLine& line : lines) {
+        const double start = map.Time(line.start) + map.lead - map.risesEarly;
+        sum += search.Over(start, std::max(map.Time(line.end), start + 0.2));
+    }
+    return sum / static_cast<double>(lines.size());
+}
+
 double CoverScore(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double average,
                   double width)
 {
@@ -294,6 +357,50 @@ double CoverScore(std::span<const TimedLine> lines, const OnsetSearch& search, c
 
 }  // namespace
 
+namespace {
+
+// Where the speech falls near every line's end under `map`, against where the map puts the end.
+// A person sets the out-times late or early by a lag of their own, so only how they scatter
+// around their median tells a map.
+std::vector<double> FallsUnder(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    std::vector<double> residuals;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double start = map.Time(lines[i].start);
+        const double end = map.Time(lines[i].end);
+        const double pause = i + 1 < lines.size() ? map.Time(lines[i + 1].start) - end : 1.0;
+        const OnsetSearch::Rise fall =
+            search.FallNear(end, kChanceReach, std::clamp(end - start, 0.15, 0.5), std::clamp(pause, 0.1, 0.4));
+        if (fall.height >= kLeastRise)
+            residuals.push_back(fall.time - end);
+    }
+    return residuals;
+}
+
+double Scatter(const std::vector<double>& values, double middle)
+{
+    std::vector<double> away;
+    for (double v : values)
+        away.push_back(std::abs(v - middle));
+    return away.empty() ? 0 : 1.4826 * Median(away);
+}
+
+// How closely the falls follow the map, around their own median, each weighted by its distance.
+double FallScore(const std::vector<double>& residuals, double width)
+{
+    if (residuals.size() < kFewestPairs)
+        return 0;
+    const double middle = Median(residuals);
+    double sum = 0;
+    for (double r : residuals) {
+        const double away = (r - middle) / width;
+        sum += std::exp(-0.5 * away * away);
+    }
+    return sum;
+}
+
+}  // namespace
+
 TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
 {
     if (map.spread <= kExactScatter || lines.empty())
@@ -301,6 +408,11 @@ TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const Onset
     // One width for all: a map at the wrong rate sees the rises scatter more.
     const double width = std::max(kLeastScatter, map.spread);
     const double middle = (static_cast<double>(lines.front().start) + lines.back().start) / 2;
+    // The out-times tell the scale too, whatever lag they keep: their own width, measured as fitted.
+    const std::vector<double> fallsAsFitted = FallsUnder(lines, search, map);
+    const double fallWidth = fallsAsFitted.size() >= kFewestPairs
+                                 ? std::max(kLeastScatter, Scatter(fallsAsFitted, Median(fallsAsFitted)))
+                                 : 0;
     std::optional<TimeMap> best;
     double bestScore = 0;
     for (const RatePair& pair : CommonRatePairs()) {
@@ -313,7 +425,9 @@ TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const Onset
         candidate = RefineOnRises(lines, search, candidate);
         if (!MatchRatePair(candidate.fit.scale, 1e-9))
             continue;
-        const double score = OnsetScore(lines, search, candidate, width);
+        double score = OnsetScore(lines, search, candidate, width);
+        if (fallWidth > 0)
+            score += FallScore(FallsUnder(lines, search, candidate), fallWidth);
         if (std::getenv("CUEMENDER_SPEECH_DEBUG"))
             std::fprintf(stderr, "rate %.6f: %.2f (as fitted %.6f)\n", candidate.fit.scale, score, map.fit.scale);
         if (!best || score > bestScore) {
@@ -329,15 +443,18 @@ Coverage CoverageOf(std::span<const TimedLine> lines, const OnsetSearch& search,
     const double average = search.Average();
     Coverage result;
     result.score = CoverScore(lines, search, map, average, std::max(kLeastScatter, map.spread));
-    double sum = 0, squares = 0;
+    result.onSpeech = SpanSpeech(lines, search, map);
+    double sum = 0, squares = 0, onSpeech = 0;
     for (double move : kCoverDecoys) {
         TimeMap decoy = map;
         decoy.start += move;
         const double score = CoverScore(lines, search, decoy, average, std::max(kLeastScatter, map.spread));
         sum += score;
         squares += score * score;
+        onSpeech += SpanSpeech(lines, search, decoy);
     }
     const double n = static_cast<double>(std::size(kCoverDecoys));
+    result.onSpeechByChance = onSpeech / n;
     result.chance = sum / n;
     result.spread = std::sqrt(std::max(0.0, squares / n - result.chance * result.chance));
     return result;

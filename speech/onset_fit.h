@@ -29,9 +29,16 @@ struct TimeMap {
     double lead = 0;
     double within = kAgreeWithin;
     double spread = 0;  // of the rises around where the map expects them (standard deviation, robust)
+    // Seconds the rises of scattered lines lie before their speech starts on average: the map puts
+    // the lines that much later than their rises say.
+    double risesEarly = 0;
 
     double Time(double subtitleFrame) const { return start + (fit.scale * subtitleFrame + fit.offset) / rate; }
 };
+
+// Whether the lines' starts scatter around their rises as a person's in-times do (the map then
+// keeps at least half of the lead a person gives a line).
+bool LooksTimedByHand(const TimeMap& map);
 
 // Rises of the speech evidence (per 10 ms step from `origin` seconds on).
 class OnsetSearch {
@@ -45,6 +52,8 @@ public:
     // The highest rise within `reach` seconds of `expected`, comparing `after` seconds of evidence
     // after it with `before` seconds before it.
     Rise Near(double expected, double reach, double before, double after) const;
+    // The same for the deepest fall: evidence before minus after (its `height` positive).
+    Rise FallNear(double expected, double reach, double before, double after) const;
     // The mean evidence from `from` to `to` seconds.
     double Over(double from, double to) const;
     // The mean evidence of the whole track.
@@ -52,6 +61,8 @@ public:
 
 private:
     double Mean(int64_t from, int64_t to) const;  // steps, clamped to the track
+    // The step where `sign` times (evidence after minus before) is highest.
+    Rise Strongest(double expected, double reach, double before, double after, double sign) const;
 
     std::vector<double> sums_;  // sums_[i]: evidence of steps before i
     double origin_;
@@ -79,6 +90,13 @@ bool Agrees(const LineRise& rise);
 // usually gives a line, and a line agrees within the scatter (chance is judged the same way).
 TimeMap RefineOnRises(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
 
+// Where the lines of a map whose starts scatter as a person's do are best put: at the map's scale,
+// moved to the centre of their rises taken robustly (a line a second off, or a rise found on other
+// speech, does not move it), and later by what the rises lie early on average. `map` as it is
+// for lines that start where their speech does. Used for the points only: the fit is judged on
+// `map`.
+TimeMap PlaceScatteredLines(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
+
 struct Agreement {
     size_t lines = 0;
     size_t agreeing = 0;
@@ -99,6 +117,10 @@ struct Coverage {
     double score = 0;   // per line
     double chance = 0;  // mean per line under the moved maps
     double spread = 0;  // standard deviation of the moved maps' scores
+    // The mean speech evidence (0..1) over the lines' spans, under the map and under the moved maps:
+    // how much of the lines' time lies on speech, in words a user reads.
+    double onSpeech = 0;
+    double onSpeechByChance = 0;
     // How far the map's score stands above chance, in standard deviations of the moved maps'.
     double Strength() const { return spread > 0 ? (score - chance) / spread : 0; }
 };

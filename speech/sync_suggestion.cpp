@@ -186,7 +186,10 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     suggestion.explained = agreement.Share();
     suggestion.chance = agreement.chance;
     suggestion.within = map.within;
-    suggestion.byHand = map.lead >= 0.05;
+    suggestion.byHand = LooksTimedByHand(map);
+    suggestion.scatter = map.spread;
+    suggestion.onSpeech = judged.coverage.onSpeech;
+    suggestion.onSpeechByChance = judged.coverage.onSpeechByChance;
     if (judged.ambiguous)
         return NoFit(
             "the lines follow the speech as well in more than one place (the sound repeats itself): "
@@ -266,14 +269,17 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
             translate("SyncSuggestion", "no clear start of speech lies under a line near the start and the end.");
         return suggestion;
     }
+    // Lines timed by a person are put where their rises lie, taken robustly.
+    const TimeMap placed = PlaceScatteredLines(timed, search, map);
     auto frameOf = [&](const TimedLine& line) {
         // The frame shown at the mapped start; a hair later so a start on a frame's edge keeps it.
-        return FrameAtTime(frameTimes, map.Time(line.start) + 1e-6);
+        return FrameAtTime(frameTimes, placed.Time(line.start) + 1e-6);
     };
     const auto [firstFrame, lastFrame] = PointFrames(timed, *first, *last, frameOf);
     if (progress && !progress(1.0))
         return Cancelled();
     suggestion.found = true;
+    suggestion.offsetSeconds = placed.fit.offset / placed.rate;
     suggestion.first = {timed[*first].index, firstFrame};
     suggestion.last = {timed[*last].index, lastFrame};
     return suggestion;
@@ -323,13 +329,28 @@ std::string DescribeSuggestion(const SyncSuggestion& suggestion)
                       suggestion.rates->subtitle, suggestion.rates->video);
     else
         std::snprintf(scale, sizeof scale, translate("SyncSuggestion", "scale %.5f").c_str(), suggestion.scale);
+    char text[800];
+    if (suggestion.byHand) {
+        // Starts a person set scatter: how sure is how far the lines' spans lie on speech, against
+        // the same lines moved elsewhere in this sound.
+        std::snprintf(
+            text, sizeof text,
+            translate("SyncSuggestion",
+                      "Found %s, offset %+.2f s. The lines look timed by hand: their starts scatter by about "
+                      "%.2f s around the speech, a little before it as usual. Laid this way, the lines lie on "
+                      "speech %.0f%% of their time, against %.0f%% when they are moved elsewhere in the "
+                      "sound. Check both points, then convert as usual.")
+                .c_str(),
+            scale, suggestion.offsetSeconds, suggestion.scatter, suggestion.onSpeech * 100,
+            suggestion.onSpeechByChance * 100);
+        return text;
+    }
     // How sure: the lines that begin where speech begins, against the lines the same subtitle
     // would have there if it belonged to another stretch of this sound.
     const std::string byHand =
         suggestion.byHand
             ? " " + translate("SyncSuggestion", "(the lines look timed by hand, a little before the speech as usual)")
             : "";
-    char text[800];
     std::snprintf(
         text, sizeof text,
         translate("SyncSuggestion",

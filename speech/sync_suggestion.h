@@ -50,6 +50,9 @@ struct SyncSuggestion {
     double chance = 0;              // ... for the same lines moved elsewhere on this sound
     double within = 0;              // seconds: how close to a start of speech counts
     bool byHand = false;            // the starts scatter as a person's in-times do; the map keeps their lead
+    double scatter = 0;             // seconds (standard deviation) the starts scatter around the speech's
+    double onSpeech = 0;            // share of the lines' time that lies on speech (0..1)
+    double onSpeechByChance = 0;    // ... for the same lines moved elsewhere on this sound
     bool cancelled = false;         // the fit was stopped by its progress callback
     // When no single map fits: the video times a likely cut lies between (cutSeconds the earliest).
     std::optional<double> cutSeconds;

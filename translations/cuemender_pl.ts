@@ -1003,6 +1003,10 @@ każdy od wyższej kreski, z numerem jak u góry.</translation>
         <source>Found %s, offset %+.2f s: %.0f%% of the subtitle&apos;s lines begin within %.2f s of a start of speech, against %.0f%% when they are moved elsewhere in the sound%s. Check both points, then convert as usual.</source>
         <translation>Znaleziono: %s, przesunięcie %+.2f s: %.0f%% wierszy napisów zaczyna się najwyżej %.2f s od początku mowy, wobec %.0f%% po przeniesieniu ich w inne miejsce dźwięku%s. Sprawdź oba punkty, a potem przelicz jak zwykle.</translation>
     </message>
+    <message>
+        <source>Found %s, offset %+.2f s. The lines look timed by hand: their starts scatter by about %.2f s around the speech, a little before it as usual. Laid this way, the lines lie on speech %.0f%% of their time, against %.0f%% when they are moved elsewhere in the sound. Check both points, then convert as usual.</source>
+        <translation>Znaleziono: %s, przesunięcie %+.2f s. Wiersze wyglądają na ustawiane ręcznie: ich początki rozrzucone są o około %.2f s wokół mowy, jak zwykle nieco przed nią. Tak ułożone wiersze leżą na mowie przez %.0f%% swojego czasu, wobec %.0f%% po przeniesieniu ich w inne miejsce dźwięku. Sprawdź oba punkty, a potem przelicz jak zwykle.</translation>
+    </message>
 </context>
 <context>
     <name>TextEncoding</name>

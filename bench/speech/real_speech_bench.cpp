@@ -347,10 +347,11 @@ int main(int argc, char** argv)
                 std::printf("\n");
             }
             if (std::getenv("CUEMENDER_BENCH_VERBOSE"))
-                std::printf("    seed %u: %s | %zu/%zu lines (%zu <=4f), worst %d, bias %+.2f%s\n", seed,
-                            DescribeRepair(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
-                            score.bias,
-                            film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
+                std::printf(
+                    "    seed %u: %s | %zu/%zu lines (%zu <=4f), worst %d, bias %+.2f, lead %.2f, scale %+.1e%s\n",
+                    seed, DescribeRepair(suggestion).c_str(), score.within, score.lines, score.near, score.worst,
+                    score.bias, recipe.human.lead, suggestion.scale * recipe.subtitleRate / kRealFilmRate - 1,
+                    film.cutVideoTime >= 0 ? (" | cut at " + std::to_string(film.cutVideoTime)).c_str() : "");
         }
         char row[200];
         const auto share = [&](size_t count) {

@@ -73,6 +73,10 @@ RealFilmRecipe CzechOverMusic()
 void ExpectLinesWithinTwoFrames(const RealFilm& film, const SyncSuggestion& suggestion)
 {
     ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
+    // Lines that start on their speech are judged by those starts, and the message says so.
+    EXPECT_FALSE(suggestion.byHand);
+    EXPECT_NE(DescribeSuggestion(suggestion).find("lines begin within"), std::string::npos)
+        << DescribeSuggestion(suggestion);
     const test::FilmScore score = test::ScoreSuggestion(film, suggestion);
     ASSERT_GT(score.lines, 20u);
     EXPECT_GE(static_cast<double>(score.within), 0.95 * static_cast<double>(score.lines))
@@ -195,10 +199,16 @@ TEST(RealSpeech, FitsLinesTimedByHand)
     RealFilmRecipe czechSplit = CzechOverMusic();
     czechSplit.seed = 33, czechSplit.subtitleRate = 25, czechSplit.human = hand, czechSplit.human.lead = 0.03,
     czechSplit.human.split = true;
+    // A person who sets every line a fifth of a second early, under a louder bed: the map keeps the
+    // usual lead, and the rest must come from many lines, taken robustly.
+    RealFilmRecipe englishEarly = english;
+    englishEarly.seed = 39, englishEarly.bedBelow = 10, englishEarly.subtitleRate = 25, englishEarly.shift = -31.7,
+    englishEarly.human.lead = 0.2;
     const Case cases[] = {
         {"English over music, 0.25 s scatter, gross errors", english},
         {"Czech dense dialogue, short lines merged", czechMerged},
         {"Czech dense dialogue, long lines split", czechSplit},
+        {"English under a loud bed, 0.2 s early, 0.25 s scatter, gross errors", englishEarly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +221,14 @@ TEST(RealSpeech, FitsLinesTimedByHand)
         EXPECT_GE(static_cast<double>(score.near), 0.9 * static_cast<double>(score.lines))
             << score.near << " of " << score.lines << " lines within 4 frames, worst " << score.worst;
         EXPECT_NE(DescribeSuggestion(suggestion).find("timed by hand"), std::string::npos)
+            << DescribeSuggestion(suggestion);
+        // How sure the fit is, for starts that scatter: how much of the lines' time lies on speech,
+        // against the same lines moved elsewhere; not a share of starts found exactly on speech.
+        EXPECT_TRUE(suggestion.byHand);
+        EXPECT_GT(suggestion.onSpeech, suggestion.onSpeechByChance + 0.1);
+        EXPECT_NE(DescribeSuggestion(suggestion).find("lie on speech"), std::string::npos)
+            << DescribeSuggestion(suggestion);
+        EXPECT_EQ(DescribeSuggestion(suggestion).find("begin within"), std::string::npos)
             << DescribeSuggestion(suggestion);
         std::printf("%zu of %zu lines within 4 frames, worst %d; %s\n", score.near, score.lines, score.worst,
                     DescribeSuggestion(suggestion).c_str());
