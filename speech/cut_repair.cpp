@@ -2,6 +2,7 @@
 #include "speech/cut_repair.h"
 
 #include "speech/cut_place.h"
+#include "speech/line_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,16 @@ constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech
 constexpr double kSpokenLine = 0.6;
 constexpr double kPauseBefore = 0.3;  // seconds
 constexpr double kQuietBefore = 0.3;
+// The point next to a cut: of the lines beside it away from the cut, how many must start where
+// their speech does, and how near another line the other side's map puts must not lie.
+constexpr size_t kNeighbours = 3;
+constexpr size_t kNeighboursAgreeing = 2;
+constexpr double kClaimedWithin = 0.5;  // seconds
+
+// A side whose lines lie about as well somewhere else on the sound: material that repeats.
+constexpr double kRivalShare = 0.7;
+constexpr double kRivalAway = 5;        // seconds from its map
+constexpr size_t kFewestRepeating = 5;  // lines agreeing there
 
 bool Debugging()
 {
@@ -48,6 +59,31 @@ std::pair<size_t, size_t> SidesOfCut(std::span<const TimedLine> lines, const Cut
     return {at, at};
 }
 
+// Whether the side's lines, all of them, also lie on the speech under a map away from theirs
+// about as well as under it: the same speech is heard more than once, and nothing tells which
+// place is theirs.
+bool LiesAsWellElsewhere(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                         const TimeMap& map)
+{
+    const std::optional<LineFit> rival =
+        FitLinesAtScaleAwayFrom(lines, speech, map.fit.scale, map.fit.offset, kRivalAway * map.rate);
+    if (!rival)
+        return false;
+    TimeMap other = map;
+    other.fit = *rival;
+    other = RefineOnRises(lines, search, other);
+    other.within = map.within;
+    other.lead = map.lead;
+    const Agreement own = AgreementOf(lines, search, map);
+    const Agreement elsewhere = AgreementOf(lines, search, other);
+    const double away = other.Time(lines.front().start) - map.Time(lines.front().start);
+    if (Debugging())
+        std::fprintf(stderr, "repair: side of %zu lines lies %.1f s away as well? %zu agree against %zu\n",
+                     lines.size(), away, elsewhere.agreeing, own.agreeing);
+    return std::abs(away) > kRivalAway && elsewhere.agreeing >= kFewestRepeating &&
+           elsewhere.Share() >= kRivalShare * own.Share();
+}
+
 class Splitter {
 public:
     Splitter(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
@@ -59,6 +95,8 @@ public:
     void Split(size_t from, size_t to, const JudgedFit& judged, int depth)
     {
         if (judged.Trusted() && judged.map.lead < kLeastLead) {
+            repair.repeats =
+                repair.repeats || LiesAsWellElsewhere(lines_.subspan(from, to - from), speech_, search_, judged.map);
             repair.sides.push_back({from, to, judged.map});
             return;
         }
@@ -85,6 +123,8 @@ public:
         if (begin - end >= kFewestSideLines) {
             const JudgedFit middle = Judge(from + end, from + begin, scale);
             if (middle.Trusted() && middle.map.lead < kLeastLead) {
+                repair.repeats = repair.repeats || LiesAsWellElsewhere(lines_.subspan(from + end, begin - end), speech_,
+                                                                       search_, middle.map);
                 repair.sides.push_back({from + end, from + begin, middle.map});
                 repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt});
             }
@@ -157,6 +197,12 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
     splitter.Split(0, lines.size(), whole, 0);
     splitter.Rejoin();
     CutRepair repair = std::move(splitter.repair);
+    if (repair.repeats) {
+        // Ambiguous material: no side's map is trusted.
+        for (RepairedSide& side : repair.sides)
+            side.map.reset();
+        return repair;
+    }
     // The sides' maps must keep the lines in order across every cut; the move of a cut between two
     // trusted sides and where it lies are what their maps tell.
     for (size_t c = 0; c < repair.cuts.size(); ++c) {
@@ -245,10 +291,38 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                 const bool spoken = Agrees(rise) || (body >= kSpokenLine && before < kQuietBefore);
                 return std::pair{spoken, (Agrees(rise) ? 1.0 : 0.0) + body - before};
             };
+            auto agrees = [&](size_t i) {
+                return Agrees(RisesUnder(lines.subspan(i, 1), search, *side->map, 1.0).front());
+            };
+            // Its neighbours away from the cut start where their speech does too: one line lies on
+            // speech by chance now and then, a run of them hardly ever.
+            auto neighboursAgree = [&](size_t i) {
+                size_t agreeing = 0;
+                for (size_t k = 1; k <= kNeighbours; ++k) {
+                    if (atEnd ? i < side->from + k : i + k >= side->to)
+                        return false;
+                    agreeing += agrees(atEnd ? i - k : i + k);
+                }
+                return agreeing >= kNeighboursAgreeing;
+            };
+            // The start of speech under it is another line's, where the other side's map puts the
+            // lines: a line of the other side (or of a stretch missing from the video) lies on the
+            // speech of this one's now and then.
+            auto claimed = [&](size_t i) {
+                if (!other)
+                    return false;
+                const double at = side->map->Time(lines[i].start);
+                for (size_t j = 0; j < lines.size(); ++j)
+                    if (j != i && std::abs(other->Time(lines[j].start) - at) <= kClaimedWithin)
+                        return true;
+                return false;
+            };
             auto belongs = [&](size_t i) {
+                if (!neighboursAgree(i) || claimed(i))
+                    return false;
                 if (!other) {
                     // Nothing to compare with: its start where its speech starts.
-                    return Agrees(RisesUnder(lines.subspan(i, 1), search, *side->map, 1.0).front());
+                    return agrees(i);
                 }
                 const auto [spoken, own] = score(i, *side->map);
                 const auto [spokenThere, there] = score(i, *other);
@@ -256,7 +330,7 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                     std::fprintf(stderr, "repair: line %zu at %.2f: %d %.2f, at %.2f: %d %.2f\n", i,
                                  side->map->Time(lines[i].start), spoken, own, other->Time(lines[i].start), spokenThere,
                                  there);
-                return spoken && !spokenThere && own > there;
+                return agrees(i) && spoken && !spokenThere && own > there;
             };
             size_t trimmed = 0;
             while (side->to > side->from && trimmed < kMostTrimmed && !belongs(atEnd ? side->to - 1 : side->from)) {
