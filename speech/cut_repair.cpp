@@ -29,6 +29,9 @@ constexpr double kQuietBefore = 0.3;
 constexpr size_t kNeighbours = 3;
 constexpr size_t kNeighboursAgreeing = 2;
 constexpr double kClaimedWithin = 0.5;  // seconds
+constexpr size_t kMostMissesHeard = 2;  // lines in a row off the other side's speech, where it ends
+constexpr double kHeardMargin = 0.5;    // seconds
+constexpr double kStraddleReach = 8;    // seconds past where the cut is placed
 
 // A side whose lines lie about as well somewhere else on the sound: material that repeats.
 constexpr double kRivalShare = 0.7;
@@ -303,22 +306,49 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                         return false;
                     agreeing += agrees(atEnd ? i - k : i + k);
                 }
-                return agreeing >= kNeighboursAgreeing;
+                // Where the other side has no map to compare with, all of them.
+                return agreeing >= (other ? kNeighboursAgreeing : kNeighbours);
             };
-            // The start of speech under it is another line's, where the other side's map puts the
-            // lines: a line of the other side (or of a stretch missing from the video) lies on the
-            // speech of this one's now and then.
+            // How far from its edge towards the cut the other side's speech is still heard: the
+            // lines there its map lays on speech, up to two in a row it does not. The cut lies
+            // past them however the frames placed it, and a point of this side beyond them.
+            std::optional<double> heard;
+            const RepairedSide& rest = atEnd ? repair.sides[c + 1] : repair.sides[c];
+            std::vector<size_t> others;  // lines of the other side, and those its speech is heard under
+            for (size_t i = rest.from; other && i < rest.to; ++i)
+                others.push_back(i);
+            if (other && rest.to > rest.from) {
+                size_t misses = 0;
+                for (size_t k = 0; misses < kMostMissesHeard; ++k) {
+                    if (atEnd ? k >= rest.from + 1 : rest.to - 1 + k >= lines.size())
+                        break;
+                    const size_t i = atEnd ? rest.from - k : rest.to - 1 + k;
+                    if (Agrees(RisesUnder(lines.subspan(i, 1), search, *other, 1.0).front())) {
+                        const double t = other->Time(lines[i].start);
+                        heard = !heard ? t : atEnd ? std::min(*heard, t) : std::max(*heard, t);
+                        others.push_back(i);
+                        misses = 0;
+                    } else {
+                        ++misses;
+                    }
+                }
+            }
+            auto beyondHeard = [&](size_t i) {
+                const double t = side->map->Time(lines[i].start);
+                return !heard || (atEnd ? t < *heard - kHeardMargin : t > *heard + kHeardMargin);
+            };
+            // Its start lies in the speech of a line of the other side, where that side's map puts
+            // it: a line of the other side (or of a stretch missing from the video) lies on the
+            // speech of this one's now and then, a start inside a word's pause.
             auto claimed = [&](size_t i) {
-                if (!other)
-                    return false;
                 const double at = side->map->Time(lines[i].start);
-                for (size_t j = 0; j < lines.size(); ++j)
-                    if (j != i && std::abs(other->Time(lines[j].start) - at) <= kClaimedWithin)
-                        return true;
-                return false;
+                return std::any_of(others.begin(), others.end(), [&](size_t j) {
+                    return j != i && at >= other->Time(lines[j].start) - kClaimedWithin &&
+                           at <= other->Time(std::max(lines[j].end, lines[j].start + 1)) + kClaimedWithin;
+                });
             };
             auto belongs = [&](size_t i) {
-                if (!neighboursAgree(i) || claimed(i))
+                if (!beyondHeard(i) || !neighboursAgree(i) || claimed(i))
                     return false;
                 if (!other) {
                     // Nothing to compare with: its start where its speech starts.
@@ -332,8 +362,25 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                                  there);
                 return agrees(i) && spoken && !spokenThere && own > there;
             };
+            // After a stretch missing from the video (or one not measured), the first line that
+            // passes near the cut is passed over too: a line of the missing stretch that starts a
+            // moment before its end has its rise on this side's first speech, and nothing in the
+            // sound tells it from this side's own first line.
+            const RepairedCut& cut = repair.cuts[c];
+            auto mayStraddle = [&](size_t i) {
+                const double nearest = std::max(cut.until, heard.value_or(cut.until));
+                return !atEnd && (!cut.move || *cut.move < 0) &&
+                       side->map->Time(lines[i].start) < nearest + kStraddleReach;
+            };
             size_t trimmed = 0;
-            while (side->to > side->from && trimmed < kMostTrimmed && !belongs(atEnd ? side->to - 1 : side->from)) {
+            bool passedOver = false;
+            while (side->to > side->from && trimmed < kMostTrimmed) {
+                const size_t i = atEnd ? side->to - 1 : side->from;
+                if (belongs(i)) {
+                    if (passedOver || !mayStraddle(i))
+                        break;
+                    passedOver = true;
+                }
                 if (atEnd)
                     --side->to;
                 else
