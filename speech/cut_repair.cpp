@@ -32,6 +32,7 @@ constexpr double kClaimedWithin = 0.5;  // seconds
 constexpr size_t kMostMissesHeard = 2;  // lines in a row off the other side's speech, where it ends
 constexpr double kHeardMargin = 0.5;    // seconds
 constexpr double kStraddleReach = 8;    // seconds past where the cut is placed
+constexpr double kAddedReach = 2;       // ... and before it, for a stretch added
 
 // A side whose lines lie about as well somewhere else on the sound: material that repeats.
 constexpr double kRivalShare = 0.7;
@@ -347,8 +348,11 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                            at <= other->Time(std::max(lines[j].end, lines[j].start + 1)) + kClaimedWithin;
                 });
             };
+            // A line the other side's map lays on speech too, as one of its own next to the cut:
+            // it belongs to either.
+            auto heardThere = [&](size_t i) { return std::find(others.begin(), others.end(), i) != others.end(); };
             auto belongs = [&](size_t i) {
-                if (!beyondHeard(i) || !neighboursAgree(i) || claimed(i))
+                if (!beyondHeard(i) || !neighboursAgree(i) || claimed(i) || heardThere(i))
                     return false;
                 if (!other) {
                     // Nothing to compare with: its start where its speech starts.
@@ -367,10 +371,14 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
             // moment before its end has its rise on this side's first speech, and nothing in the
             // sound tells it from this side's own first line.
             const RepairedCut& cut = repair.cuts[c];
+            // So before a stretch added to the video: a line after it lands in the added speech
+            // under this side's map, and the first of them lies on it by chance now and then.
             auto mayStraddle = [&](size_t i) {
+                const double t = side->map->Time(lines[i].start);
+                if (atEnd)
+                    return (!cut.move || *cut.move > 0) && t > cut.time - kAddedReach;
                 const double nearest = std::max(cut.until, heard.value_or(cut.until));
-                return !atEnd && (!cut.move || *cut.move < 0) &&
-                       side->map->Time(lines[i].start) < nearest + kStraddleReach;
+                return (!cut.move || *cut.move < 0) && t < nearest + kStraddleReach;
             };
             size_t trimmed = 0;
             bool passedOver = false;
