@@ -171,6 +171,31 @@ void ConvertAndSave(SubtitleDocument& document, Point first, Point last, double 
         document, [&](const SubtitleDocument& d) { return ConvertLines(d, first, last, videoRate); }, commandLine, err);
 }
 
+// A film with cuts whose every side got points: the cuts and the points, and the file converted
+// through all of them as --point converts.
+int WriteRepair(SubtitleDocument& document, const cuemender::SyncSuggestion& suggestion, double videoRate,
+                const CommandLine& commandLine, std::ostream& out, std::ostream& err)
+{
+    out << cuemender::DescribeRepair(suggestion) << '\n';
+    std::vector<cuemender::LinePoint> points;
+    for (const cuemender::SuggestedPoint& point : suggestion.points) {
+        out << "point: line " << point.line + 1 << " at frame " << point.frame << '\n';
+        points.push_back({point.line, point.frame});
+    }
+    out.flush();
+    if (commandLine.output.isEmpty())
+        return 0;
+    try {
+        ConvertAndSave(
+            document, [&](const SubtitleDocument& d) { return ConvertThroughAll(d, points, videoRate, err); },
+            commandLine, err);
+    } catch (const Refused& e) {
+        err << e.what() << '\n';
+        return kNoTrustedFitExit;
+    }
+    return 0;
+}
+
 int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err)
 {
     SubtitleDocument document;
@@ -181,8 +206,11 @@ int Suggest(const CommandLine& commandLine, std::ostream& out, std::ostream& err
     const cuemender::SpeechTrack track = ReadSpeechOfVideo(LocalPath(video));
     const cuemender::SyncSuggestion suggestion =
         cuemender::SuggestSyncPoints(document.Text().lines, track, timing->OnFileClock());
+    if (!suggestion.found && suggestion.repaired)
+        return WriteRepair(document, suggestion, timing->frameRate, commandLine, out, err);
     if (!suggestion.found) {
-        err << cuemender::DescribeSuggestion(suggestion) << '\n';
+        // A film with cuts whose every side is not trusted: what was found, and nothing written.
+        err << cuemender::DescribeRepair(suggestion) << '\n';
         return kNoTrustedFitExit;
     }
     out << cuemender::DescribeSuggestion(suggestion) << '\n'

@@ -2,6 +2,7 @@
 #include "speech/cut_repair.h"
 
 #include "speech/cut_place.h"
+#include "speech/line_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,20 @@ constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech
 constexpr double kSpokenLine = 0.6;
 constexpr double kPauseBefore = 0.3;  // seconds
 constexpr double kQuietBefore = 0.3;
+// The point next to a cut: of the lines beside it away from the cut, how many must start where
+// their speech does, and how near another line the other side's map puts must not lie.
+constexpr size_t kNeighbours = 3;
+constexpr size_t kNeighboursAgreeing = 2;
+constexpr double kClaimedWithin = 0.5;  // seconds
+constexpr size_t kMostMissesHeard = 2;  // lines in a row off the other side's speech, where it ends
+constexpr double kHeardMargin = 0.5;    // seconds
+constexpr double kStraddleReach = 8;    // seconds past where the cut is placed
+constexpr double kAddedReach = 2;       // ... and before it, for a stretch added
+
+// A side whose lines lie about as well somewhere else on the sound: material that repeats.
+constexpr double kRivalShare = 0.7;
+constexpr double kRivalAway = 5;        // seconds from its map
+constexpr size_t kFewestRepeating = 5;  // lines agreeing there
 
 bool Debugging()
 {
@@ -48,6 +63,31 @@ std::pair<size_t, size_t> SidesOfCut(std::span<const TimedLine> lines, const Cut
     return {at, at};
 }
 
+// Whether the side's lines, all of them, also lie on the speech under a map away from theirs
+// about as well as under it: the same speech is heard more than once, and nothing tells which
+// place is theirs.
+bool LiesAsWellElsewhere(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                         const TimeMap& map)
+{
+    const std::optional<LineFit> rival =
+        FitLinesAtScaleAwayFrom(lines, speech, map.fit.scale, map.fit.offset, kRivalAway * map.rate);
+    if (!rival)
+        return false;
+    TimeMap other = map;
+    other.fit = *rival;
+    other = RefineOnRises(lines, search, other);
+    other.within = map.within;
+    other.lead = map.lead;
+    const Agreement own = AgreementOf(lines, search, map);
+    const Agreement elsewhere = AgreementOf(lines, search, other);
+    const double away = other.Time(lines.front().start) - map.Time(lines.front().start);
+    if (Debugging())
+        std::fprintf(stderr, "repair: side of %zu lines lies %.1f s away as well? %zu agree against %zu\n",
+                     lines.size(), away, elsewhere.agreeing, own.agreeing);
+    return std::abs(away) > kRivalAway && elsewhere.agreeing >= kFewestRepeating &&
+           elsewhere.Share() >= kRivalShare * own.Share();
+}
+
 class Splitter {
 public:
     Splitter(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
@@ -59,6 +99,8 @@ public:
     void Split(size_t from, size_t to, const JudgedFit& judged, int depth)
     {
         if (judged.Trusted() && judged.map.lead < kLeastLead) {
+            repair.repeats =
+                repair.repeats || LiesAsWellElsewhere(lines_.subspan(from, to - from), speech_, search_, judged.map);
             repair.sides.push_back({from, to, judged.map});
             return;
         }
@@ -85,6 +127,8 @@ public:
         if (begin - end >= kFewestSideLines) {
             const JudgedFit middle = Judge(from + end, from + begin, scale);
             if (middle.Trusted() && middle.map.lead < kLeastLead) {
+                repair.repeats = repair.repeats || LiesAsWellElsewhere(lines_.subspan(from + end, begin - end), speech_,
+                                                                       search_, middle.map);
                 repair.sides.push_back({from + end, from + begin, middle.map});
                 repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt});
             }
@@ -157,6 +201,12 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
     splitter.Split(0, lines.size(), whole, 0);
     splitter.Rejoin();
     CutRepair repair = std::move(splitter.repair);
+    if (repair.repeats) {
+        // Ambiguous material: no side's map is trusted.
+        for (RepairedSide& side : repair.sides)
+            side.map.reset();
+        return repair;
+    }
     // The sides' maps must keep the lines in order across every cut; the move of a cut between two
     // trusted sides and where it lies are what their maps tell.
     for (size_t c = 0; c < repair.cuts.size(); ++c) {
@@ -245,10 +295,68 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                 const bool spoken = Agrees(rise) || (body >= kSpokenLine && before < kQuietBefore);
                 return std::pair{spoken, (Agrees(rise) ? 1.0 : 0.0) + body - before};
             };
+            auto agrees = [&](size_t i) {
+                return Agrees(RisesUnder(lines.subspan(i, 1), search, *side->map, 1.0).front());
+            };
+            // Its neighbours away from the cut start where their speech does too: one line lies on
+            // speech by chance now and then, a run of them hardly ever.
+            auto neighboursAgree = [&](size_t i) {
+                size_t agreeing = 0;
+                for (size_t k = 1; k <= kNeighbours; ++k) {
+                    if (atEnd ? i < side->from + k : i + k >= side->to)
+                        return false;
+                    agreeing += agrees(atEnd ? i - k : i + k);
+                }
+                // Where the other side has no map to compare with, all of them.
+                return agreeing >= (other ? kNeighboursAgreeing : kNeighbours);
+            };
+            // How far from its edge towards the cut the other side's speech is still heard: the
+            // lines there its map lays on speech, up to two in a row it does not. The cut lies
+            // past them however the frames placed it, and a point of this side beyond them.
+            std::optional<double> heard;
+            const RepairedSide& rest = atEnd ? repair.sides[c + 1] : repair.sides[c];
+            std::vector<size_t> others;  // lines of the other side, and those its speech is heard under
+            for (size_t i = rest.from; other && i < rest.to; ++i)
+                others.push_back(i);
+            if (other && rest.to > rest.from) {
+                size_t misses = 0;
+                for (size_t k = 0; misses < kMostMissesHeard; ++k) {
+                    if (atEnd ? k >= rest.from + 1 : rest.to - 1 + k >= lines.size())
+                        break;
+                    const size_t i = atEnd ? rest.from - k : rest.to - 1 + k;
+                    if (Agrees(RisesUnder(lines.subspan(i, 1), search, *other, 1.0).front())) {
+                        const double t = other->Time(lines[i].start);
+                        heard = !heard ? t : atEnd ? std::min(*heard, t) : std::max(*heard, t);
+                        others.push_back(i);
+                        misses = 0;
+                    } else {
+                        ++misses;
+                    }
+                }
+            }
+            auto beyondHeard = [&](size_t i) {
+                const double t = side->map->Time(lines[i].start);
+                return !heard || (atEnd ? t < *heard - kHeardMargin : t > *heard + kHeardMargin);
+            };
+            // Its start lies in the speech of a line of the other side, where that side's map puts
+            // it: a line of the other side (or of a stretch missing from the video) lies on the
+            // speech of this one's now and then, a start inside a word's pause.
+            auto claimed = [&](size_t i) {
+                const double at = side->map->Time(lines[i].start);
+                return std::any_of(others.begin(), others.end(), [&](size_t j) {
+                    return j != i && at >= other->Time(lines[j].start) - kClaimedWithin &&
+                           at <= other->Time(std::max(lines[j].end, lines[j].start + 1)) + kClaimedWithin;
+                });
+            };
+            // A line the other side's map lays on speech too, as one of its own next to the cut:
+            // it belongs to either.
+            auto heardThere = [&](size_t i) { return std::find(others.begin(), others.end(), i) != others.end(); };
             auto belongs = [&](size_t i) {
+                if (!beyondHeard(i) || !neighboursAgree(i) || claimed(i) || heardThere(i))
+                    return false;
                 if (!other) {
                     // Nothing to compare with: its start where its speech starts.
-                    return Agrees(RisesUnder(lines.subspan(i, 1), search, *side->map, 1.0).front());
+                    return agrees(i);
                 }
                 const auto [spoken, own] = score(i, *side->map);
                 const auto [spokenThere, there] = score(i, *other);
@@ -256,10 +364,31 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                     std::fprintf(stderr, "repair: line %zu at %.2f: %d %.2f, at %.2f: %d %.2f\n", i,
                                  side->map->Time(lines[i].start), spoken, own, other->Time(lines[i].start), spokenThere,
                                  there);
-                return spoken && !spokenThere && own > there;
+                return agrees(i) && spoken && !spokenThere && own > there;
+            };
+            // After a stretch missing from the video (or one not measured), the first line that
+            // passes near the cut is passed over too: a line of the missing stretch that starts a
+            // moment before its end has its rise on this side's first speech, and nothing in the
+            // sound tells it from this side's own first line.
+            const RepairedCut& cut = repair.cuts[c];
+            // So before a stretch added to the video: a line after it lands in the added speech
+            // under this side's map, and the first of them lies on it by chance now and then.
+            auto mayStraddle = [&](size_t i) {
+                const double t = side->map->Time(lines[i].start);
+                if (atEnd)
+                    return (!cut.move || *cut.move > 0) && t > cut.time - kAddedReach;
+                const double nearest = std::max(cut.until, heard.value_or(cut.until));
+                return (!cut.move || *cut.move < 0) && t < nearest + kStraddleReach;
             };
             size_t trimmed = 0;
-            while (side->to > side->from && trimmed < kMostTrimmed && !belongs(atEnd ? side->to - 1 : side->from)) {
+            bool passedOver = false;
+            while (side->to > side->from && trimmed < kMostTrimmed) {
+                const size_t i = atEnd ? side->to - 1 : side->from;
+                if (belongs(i)) {
+                    if (passedOver || !mayStraddle(i))
+                        break;
+                    passedOver = true;
+                }
                 if (atEnd)
                     --side->to;
                 else

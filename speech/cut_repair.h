@@ -2,7 +2,8 @@
 #pragma once
 // The maps of a film with cuts: when no single map fits the subtitle and a cut shows, the lines
 // either side of it are fitted again, each side on its own and judged as the whole subtitle is.
-// A side that shows a cut of its own is split again. A side whose map cannot be trusted gets none.
+// A side that shows a cut of its own is split again. A side whose map cannot be trusted gets none,
+// and where a side's lines lie as well elsewhere on the sound (material that repeats) no side does.
 
 #include "speech/fit_trust.h"
 
@@ -29,6 +30,7 @@ struct RepairedCut {
 struct CutRepair {
     std::vector<RepairedSide> sides;  // in line order, one more than the cuts
     std::vector<RepairedCut> cuts;    // by time
+    bool repeats = false;             // a side's lines lie as well elsewhere (the sound repeats): no side has a map
 };
 
 // `lines` sorted by start, `whole` their judged fit (with a cut), the rest as for JudgeFit.

@@ -112,6 +112,12 @@ void ProposeRepair(SyncSuggestion& suggestion, std::span<const TimedLine> timed,
                    const std::function<bool(double)>& progress)
 {
     const CutRepair repair = RepairCuts(timed, speech, search, frameTimes, judged, progress);
+    if (repair.repeats) {
+        suggestion.reason = translate("SyncSuggestion",
+                                      "the lines follow the speech as well in more than one place (the sound repeats "
+                                      "itself): nothing tells which is right.");
+        return;
+    }
     if (repair.cuts.empty())
         return;
     bool every = true;
@@ -285,34 +291,58 @@ SyncSuggestion SuggestSyncPoints(std::span<const std::string> lines, const Speec
     return suggestion;
 }
 
+namespace {
+
+// A cut in the words of DescribeRepair.
+std::string DescribeCut(const SuggestedCut& cut)
+{
+    const std::string at = Clock(cut.seconds);
+    const std::string until = Clock(cut.untilSeconds);
+    const bool stretch = at != until;
+    if (!cut.missingSeconds)
+        return stretch
+                   ? Filled(translate("SyncSuggestion", "a stretch missing or added between %1 and %2 of the video"),
+                            {at, until})
+                   : Filled(translate("SyncSuggestion", "a stretch missing or added near %1 of the video"), {at});
+    const std::string seconds = std::to_string(std::lround(std::abs(*cut.missingSeconds)));
+    if (*cut.missingSeconds > 0)
+        return stretch ? Filled(translate("SyncSuggestion", "%1 s missing between %2 and %3 of the video"),
+                                {seconds, at, until})
+                       : Filled(translate("SyncSuggestion", "%1 s missing near %2 of the video"), {seconds, at});
+    return stretch
+               ? Filled(translate("SyncSuggestion", "%1 s added between %2 and %3 of the video"), {seconds, at, until})
+               : Filled(translate("SyncSuggestion", "%1 s added near %2 of the video"), {seconds, at});
+}
+
+}  // namespace
+
 std::string DescribeRepair(const SyncSuggestion& suggestion)
 {
     if (suggestion.points.empty())
         return DescribeSuggestion(suggestion);
-    std::string text = suggestion.cuts.size() == 1 ? "The film has a cut: " : "The film has cuts: ";
-    for (size_t i = 0; i < suggestion.cuts.size(); ++i) {
-        const SuggestedCut& cut = suggestion.cuts[i];
-        if (i > 0)
-            text += i + 1 == suggestion.cuts.size() ? " and " : ", ";
-        if (cut.missingSeconds)
-            text += std::to_string(std::lround(std::abs(*cut.missingSeconds))) + " s " +
-                    (*cut.missingSeconds > 0 ? "missing" : "added");
-        else
-            text += "a stretch missing or added";
-        const std::string at = Clock(cut.seconds);
-        text += at == Clock(cut.untilSeconds) ? " near " + at : " between " + at + " and " + Clock(cut.untilSeconds);
-    }
-    text += " of the video. ";
+    std::string cuts;
+    for (size_t i = 0; i < suggestion.cuts.size(); ++i)
+        cuts = i == 0 ? DescribeCut(suggestion.cuts[i])
+                      : Filled(translate("SyncSuggestion", "%1; %2"), {cuts, DescribeCut(suggestion.cuts[i])});
+    std::string text = Filled(suggestion.cuts.size() == 1 ? translate("SyncSuggestion", "The film has a cut: %1.")
+                                                          : translate("SyncSuggestion", "The film has %1 cuts: %2."),
+                              suggestion.cuts.size() == 1
+                                  ? std::initializer_list<std::string>{cuts}
+                                  : std::initializer_list<std::string>{std::to_string(suggestion.cuts.size()), cuts});
     size_t trusted = 0;
     for (const SuggestedSide& side : suggestion.sides)
         trusted += !side.points.empty();
-    text += "Each part was fitted on its own: " + std::to_string(suggestion.points.size()) + " points for " +
-            std::to_string(trusted) + " of its " + std::to_string(suggestion.sides.size()) + " parts.";
+    text +=
+        " " + Filled(translate("SyncSuggestion", "Each part was fitted on its own: %1 points for %2 of its %3 parts."),
+                     {std::to_string(suggestion.points.size()), std::to_string(trusted),
+                      std::to_string(suggestion.sides.size())});
     for (const SuggestedSide& side : suggestion.sides)
         if (side.points.empty() && side.lines > 0)
-            text += " Lines " + std::to_string(side.firstLine + 1) + " to " + std::to_string(side.lastLine + 1) +
-                    " follow no map that can be trusted: no points for them.";
-    text += suggestion.repaired ? " Check every point, then convert." : " Check every point and add the missing ones.";
+            text += " " + Filled(translate("SyncSuggestion",
+                                           "Lines %1 to %2 follow no map that can be trusted: no points for them."),
+                                 {std::to_string(side.firstLine + 1), std::to_string(side.lastLine + 1)});
+    text += " " + (suggestion.repaired ? translate("SyncSuggestion", "Check every point, then convert.")
+                                       : translate("SyncSuggestion", "Check every point and add the missing ones."));
     return text;
 }
 

@@ -1007,6 +1007,62 @@ każdy od wyższej kreski, z numerem jak u góry.</translation>
         <source>Found %s, offset %+.2f s. The lines look timed by hand: their starts scatter by about %.2f s around the speech, a little before it as usual. Laid this way, the lines lie on speech %.0f%% of their time, against %.0f%% when they are moved elsewhere in the sound. Check both points, then convert as usual.</source>
         <translation>Znaleziono: %s, przesunięcie %+.2f s. Wiersze wyglądają na ustawiane ręcznie: ich początki rozrzucone są o około %.2f s wokół mowy, jak zwykle nieco przed nią. Tak ułożone wiersze leżą na mowie przez %.0f%% swojego czasu, wobec %.0f%% po przeniesieniu ich w inne miejsce dźwięku. Sprawdź oba punkty, a potem przelicz jak zwykle.</translation>
     </message>
+    <message>
+        <source>the lines follow the speech as well in more than one place (the sound repeats itself): nothing tells which is right.</source>
+        <translation>wiersze pasują do mowy równie dobrze w więcej niż jednym miejscu (dźwięk się powtarza): nic nie wskazuje, które jest właściwe.</translation>
+    </message>
+    <message>
+        <source>a stretch missing or added between %1 and %2 of the video</source>
+        <translation>fragment brakujący lub dodany między %1 a %2 filmu</translation>
+    </message>
+    <message>
+        <source>a stretch missing or added near %1 of the video</source>
+        <translation>fragment brakujący lub dodany w okolicy %1 filmu</translation>
+    </message>
+    <message>
+        <source>%1 s missing between %2 and %3 of the video</source>
+        <translation>brak %1 s między %2 a %3 filmu</translation>
+    </message>
+    <message>
+        <source>%1 s missing near %2 of the video</source>
+        <translation>brak %1 s w okolicy %2 filmu</translation>
+    </message>
+    <message>
+        <source>%1 s added between %2 and %3 of the video</source>
+        <translation>dodane %1 s między %2 a %3 filmu</translation>
+    </message>
+    <message>
+        <source>%1 s added near %2 of the video</source>
+        <translation>dodane %1 s w okolicy %2 filmu</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+    <message>
+        <source>The film has a cut: %1.</source>
+        <translation>Film ma cięcie: %1.</translation>
+    </message>
+    <message>
+        <source>The film has %1 cuts: %2.</source>
+        <translation>Film ma cięcia (%1): %2.</translation>
+    </message>
+    <message>
+        <source>Each part was fitted on its own: %1 points for %2 of its %3 parts.</source>
+        <translation>Każdą część dopasowano osobno: punkty (%1) dla %2 z %3 części.</translation>
+    </message>
+    <message>
+        <source>Lines %1 to %2 follow no map that can be trusted: no points for them.</source>
+        <translation>Wiersze od %1 do %2 nie pasują do żadnego przeliczenia, któremu można ufać: brak dla nich punktów.</translation>
+    </message>
+    <message>
+        <source>Check every point, then convert.</source>
+        <translation>Sprawdź każdy punkt, a potem przelicz.</translation>
+    </message>
+    <message>
+        <source>Check every point and add the missing ones.</source>
+        <translation>Sprawdź każdy punkt i dodaj brakujące.</translation>
+    </message>
 </context>
 <context>
     <name>TextEncoding</name>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/features/suggest_feature.h"
 
+#include "app/features/points_feature.h"
 #include "app/features/video_sound.h"
 #include "app/features/window_events.h"
 #include "app/features/window_parts.h"
@@ -24,9 +25,13 @@
 
 namespace cuemender {
 
-SuggestFeature::SuggestFeature(const WindowParts& window, VideoSound& sound) : window_(window), sound_(sound)
+SuggestFeature::SuggestFeature(const WindowParts& window, VideoSound& sound, PointsFeature& points)
+    : window_(window), sound_(sound), points_(points)
 {
-    command_ = window.Tools1->addAction(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"));
+    // First in the Tools menu, above the added points' items.
+    command_ = new QAction(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"), window.Tools1);
+    const QList<QAction*> tools = window.Tools1->actions();
+    window.Tools1->insertAction(tools.isEmpty() ? nullptr : tools.front(), command_);
     command_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     command_->setEnabled(false);
     ShowWhy({});
@@ -101,17 +106,27 @@ void SuggestFeature::Suggest()
     const SyncSuggestion& suggestion = *fitted;
     Keep(suggestion);  // the strip shows where it places the lines
 
+    const std::vector<SuggestedPoint>& proposed = suggestion.points;
     if (suggestion.found) {
         window_.Commands.ProposePoints(suggestion.first.line, suggestion.first.frame, suggestion.last.line,
                                        suggestion.last.frame);
+    } else if (proposed.size() >= 2) {
+        // A film with cuts: the first and the last of the points as the two, the ones between
+        // added, so that the conversion ENTER confirms goes through all of them.
+        std::vector<LinePoint> between;
+        for (size_t i = 1; i + 1 < proposed.size(); ++i)
+            between.push_back({proposed[i].line, proposed[i].frame});
+        points_.SetAdded(between);
+        window_.Commands.ProposePoints(proposed.front().line, proposed.front().frame, proposed.back().line,
+                                       proposed.back().frame);
     }
-    if (!suggestion.found && suggestion.cutSeconds && window_.VideoTrackBar->isEnabled()) {
+    if (!suggestion.found && proposed.empty() && suggestion.cutSeconds && window_.VideoTrackBar->isEnabled()) {
         // "Check there": the video shows where the cut may begin, as a click on the position bar
         // would (the wanted frame follows; no point is stored).
         window_.VideoTrackBar->SetPosition(player->FrameAtTime(*suggestion.cutSeconds));
     }
     toolkit::ShowMessageBox(QCoreApplication::translate("SuggestFeature", "Suggest Sync Points"),
-                            QString::fromStdString(DescribeSuggestion(suggestion)));
+                            QString::fromStdString(DescribeRepair(suggestion)));
 }
 
 }  // namespace cuemender

@@ -2,7 +2,9 @@
 #pragma once
 // Tools > Suggest Sync Points: the video's sound is read in the background for speech (kept for
 // the open video), the subtitle's lines are fitted to it, and the two points it proposes are
-// stored as ENTER would store them, the first one active and shown. The command is enabled while
+// stored as ENTER would store them, the first one active and shown. For a film with cuts, the
+// points of its sides: the first and the last stored so, the ones between them added
+// (PointsFeature), so that ENTER converts through all of them. The command is enabled while
 // a subtitle and a video with sound are open. The last suggestion is kept for the sound strip, which
 // shows where it places the lines, until the subtitle's lines or the video change.
 
@@ -23,11 +25,12 @@ class QAction;
 namespace cuemender {
 
 struct SuggestNeeds;
+class PointsFeature;
 class VideoSound;
 
 class SuggestFeature : public WindowFeature, private SubtitleDocument::Listener {
 public:
-    SuggestFeature(const WindowParts& window, VideoSound& sound);
+    SuggestFeature(const WindowParts& window, VideoSound& sound, PointsFeature& points);
     ~SuggestFeature() override;
     QAction* Command() const { return command_; }  // the menu item
 
@@ -58,6 +61,7 @@ private:
 
     WindowParts window_;
     VideoSound& sound_;
+    PointsFeature& points_;
     QAction* command_ = nullptr;
     std::optional<SyncSuggestion> suggested_;
     mutable Listeners<Listener> listeners_;

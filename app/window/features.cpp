@@ -79,10 +79,10 @@ void TForm1::CreateFeatures()
     ShowSubtitles1 = overlay.ShowSubtitles();
     ShowFrameCounter1 = overlay.ShowFrameCounter();
     SoundStripFeature& strip = Add<SoundStripFeature>(Features, parts, sound);
-    const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound);
+    PointsFeature& points = Add<PointsFeature>(Features, parts, strip);
+    const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound, points);
     SuggestSyncPoints1 = suggest.Command();
     Add<PlacedLinesFeature>(Features, parts, strip, suggest);
-    const PointsFeature& points = Add<PointsFeature>(Features, parts, strip);
     AddSyncPoint1 = points.AddCommand();
     RemoveSyncPoint1 = points.RemoveCommand();
     SyncPointList1 = points.ListCommand();

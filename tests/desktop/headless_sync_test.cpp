@@ -8,17 +8,22 @@
 #include "subtitle/subrip.h"
 #include "subtitle/subtitle_format.h"
 
+#include "app/features/points_feature.h"
+#include "real_speech_film.h"
 #include "tests/media/video_fixtures.h"
 #include "tests/speech/speech_fixture.h"
 #include "toolkit/edit.h"
 
 #include <QTest>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -351,6 +356,70 @@ TEST_F(HeadlessSync, SuggestPrintsThePointsAndWritesWhatTheWindowWrites)
     const Outcome printOnly = Program({"--suggest", sub, film.path});
     EXPECT_EQ(printOnly.code, 0) << printOnly.err;
     EXPECT_EQ(printOnly.out, expected);
+}
+
+TEST_F(HeadlessSync, SuggestRepairsACutAndWritesWhatTheWindowWrites)
+{
+    // Sparse read speech, a music bed 14 dB under it, 45 s missing at 4:00 of the video; the
+    // subtitle at 23.976 fps and 12 s late.
+    test::RealFilmRecipe recipe;
+    recipe.seed = 3, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 14;
+    recipe.length = 420, recipe.cut = 45, recipe.cutAt = 240.0 / 420, recipe.subtitleRate = 23.976;
+    recipe.shift = 12;
+    const test::RealFilm film = test::MakeRealFilm(recipe);
+    const std::string video = (dir / "cut.mkv").string();
+    test::WriteRealFilm(film, video);
+    std::string text;
+    for (const std::string& line : film.subtitle)
+        text += line + "\r\n";
+    const std::string sub = WriteFile("cut.sub", text);
+    const std::string fromProgram = (dir / "program.sub").string();
+    const Outcome run = Program({"--suggest", sub, video, "--output", fromProgram});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("The film has a cut: 45 s missing near 0:04:0"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(sub), text);
+
+    // Every line the speech places within 3 frames of its speech in the written file.
+    const std::vector<std::string> written = SplitKeepingLineEnds(ReadFile(fromProgram));
+    ASSERT_EQ(written.size(), film.subtitle.size());
+    size_t within = 0;
+    for (const test::RealLine& line : film.spoken) {
+        const std::string& got = written[static_cast<size_t>(line.line)];
+        const int frame = std::stoi(got.substr(1));
+        within += std::abs(frame - static_cast<int>(std::floor(line.start * test::kRealFilmRate))) <= 3;
+    }
+    EXPECT_GE(100 * within, 95 * film.spoken.size()) << within << " of " << film.spoken.size();
+
+    // The window proposes the same points: the first and last as the two, the others added, and
+    // ENTER, ENTER and Yes write the same file.
+    std::vector<LinePoint> printed;
+    for (size_t at = run.out.find("point: line "); at != std::string::npos; at = run.out.find("point: line ", at + 1)) {
+        int line = 0, frame = 0;
+        ASSERT_EQ(std::sscanf(run.out.c_str() + at, "point: line %d at frame %d", &line, &frame), 2);
+        printed.push_back({line - 1, frame});
+    }
+    ASSERT_GE(printed.size(), 4u) << run.out;
+    OpenSubtitle(sub);
+    OpenVideo(video);
+    form->SuggestSyncPoints1->trigger();
+    Settle();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].toStdString(), run.out.substr(0, run.out.find('\n')));
+    EXPECT_EQ(form->FirstPointLine, printed.front().line);
+    EXPECT_EQ(form->FirstPointFrame, printed.front().videoFrame);
+    EXPECT_EQ(form->LastPointLine, printed.back().line);
+    EXPECT_EQ(form->LastPointFrame, printed.back().videoFrame);
+    const std::span<const LinePoint> added = form->Feature<PointsFeature>()->Added().Points();
+    EXPECT_EQ(std::vector<LinePoint>(added.begin(), added.end()),
+              std::vector<LinePoint>(printed.begin() + 1, printed.end() - 1));
+    Key(Qt::Key_Return);
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Key(Qt::Key_Return);
+    const std::string fromWindow = (dir / "window.sub").string();
+    saveAnswers.push_back(QString::fromStdString(fromWindow));
+    form->Saveas1->trigger();
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
 }
 
 TEST_F(HeadlessSync, NoTrustedFitExitsWithOneAndWritesNothing)
