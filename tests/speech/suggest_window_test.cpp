@@ -149,7 +149,7 @@ TEST_F(SuggestWindow, NeedsASubtitleAndAVideoWithSound)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SuggestWindow, ACutIsNamedAndTheVideoShowsWhereItMayBegin)
+TEST_F(SuggestWindow, ACutIsNamedAndEachSideGetsItsPoints)
 {
     // The subtitle was made for a version with 30 s more after its 30th sentence: that stretch
     // is missing from this video.
@@ -166,13 +166,15 @@ TEST_F(SuggestWindow, ACutIsNamedAndTheVideoShowsWhereItMayBegin)
     OpenVideo(film.path);
     Suggest();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].indexOf("a cut (a stretch missing from the video, about 30 s)"), -1)
-        << messages[0].toStdString();
-    // Nothing is proposed; the video is in the pause where the cut lies.
-    EXPECT_EQ(form->FirstPointFrame, 0);
-    EXPECT_EQ(form->LastPointFrame, 0);
-    EXPECT_GE(form->VideoPlayer->Position(), TrueFrame(film.spoken[kept - 1].end) - kTolerance);
-    EXPECT_LE(form->VideoPlayer->Position(), TrueFrame(film.spoken[kept].start) + kTolerance);
+    EXPECT_NE(messages[0].indexOf("30 s missing"), -1) << messages[0].toStdString();
+    // The outer points are stored as ENTER stores them, each on the frame where its line's speech
+    // begins in this video; one lies before the cut and one after it.
+    const test::Spoken& first = film.spoken.at(static_cast<size_t>(form->FirstPointLine));
+    const test::Spoken& last = film.spoken.at(static_cast<size_t>(form->LastPointLine));
+    EXPECT_LT(form->FirstPointLine, static_cast<int>(kept));
+    EXPECT_GE(form->LastPointLine, static_cast<int>(kept));
+    EXPECT_LE(std::abs(form->FirstPointFrame - TrueFrame(first.start)), kTolerance);
+    EXPECT_LE(std::abs(form->LastPointFrame - TrueFrame(last.start)), kTolerance);
     EXPECT_TRUE(errors.empty());
 }
 
