@@ -496,7 +496,13 @@ BENCHMARK(BM_HeldKeySteps)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PeerJumps)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerJumps)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnStepOverlay)
     ->Args({0, 0})
     ->Args({1, 0})
