@@ -9,6 +9,7 @@
 // - a jump of 1000 frames, counted in decoded pictures against the group size;
 // - the jumps the peers' benchmarks make (peer_jumps.h; mpv_bench.cpp says how to run the three
 //   for a same-run comparison), headless, each one decoded (no cache);
+// - the first step back after each of those jumps, right after it and once the work ahead is done;
 // - the cache's peak against its budget;
 // - a drawn step at 1080p into a full-screen panel with the subtitles and the frame counter drawn
 //   over the picture, against the same step without them.
@@ -379,6 +380,49 @@ void BM_PeerJumps(benchmark::State& state)
     state.SetLabel(std::string(File(which).name) + (state.range(1) == 0 ? " no cache" : " default cache"));
 }
 
+// The first step back after each of the peers' jumps (default cache): range(1) 0 right after the
+// jump, 1 once the work ahead the jump started is done. The median time of a step and the
+// pictures each one decoded.
+void BM_StepBackAfterJump(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const bool settled = state.range(1) == 1;
+    std::vector<double> steps;
+    long wrong = 0;
+    long decoded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaPlayer player;
+        Open(player, which);
+        player.SetFrames(bench::PeerJumpStart(player.Length()));
+        player.Step();
+        for (int target : bench::PeerJumpTargets(player.Length())) {
+            const int from = player.Position();
+            player.SetFrames(std::abs(target - from));
+            target > from ? player.Step() : player.Back();
+            while (settled && player.MediaStats().aheadBusy)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const long before = player.MediaStats().decoded;
+            player.SetFrames(1);
+            state.ResumeTiming();
+            QElapsedTimer clock;
+            clock.start();
+            player.Back();
+            steps.push_back(clock.nsecsElapsed() / 1e6);
+            state.PauseTiming();
+            decoded += player.MediaStats().decoded - before;
+            if (player.Position() != std::max(0, target - 1))
+                ++wrong;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["step_median_ms"] = bench::MedianOf(steps);
+    state.counters["wrong"] = static_cast<double>(wrong);
+    state.counters["decoded_per_step"] =
+        static_cast<double>(decoded) / static_cast<double>(std::max<size_t>(1, steps.size()));
+    state.SetLabel(std::string(File(which).name) + (settled ? " after the work ahead" : " right after the jump"));
+}
+
 // How long Stop takes to halt playback.
 void BM_StopPlayback(benchmark::State& state)
 {
@@ -502,6 +546,13 @@ BENCHMARK(BM_PeerJumps)
     ->Args({0, 1})
     ->Args({1, 1})
     ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepBackAfterJump)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnStepOverlay)
     ->Args({0, 0})
