@@ -163,7 +163,10 @@ void FrameServer::StartRun(int key)
 void FrameServer::SkipBefore(int key, int kept)
 {
     // Skipping goes by the packets' times, which must order the file for that; and a file read
-    // from its beginning instead of the key point has more before the frame.
+    // from its beginning instead of the key point has more before the frame. The pictures that
+    // come out at the end of the file may carry nothing to know them by: they are placed after
+    // the last one known, so nothing of the last group is skipped.
+    kept = std::min(kept, index_.KeyPoints().back().frame);
     const bool atKey = key == 0 || !fromStart_;
     if (kept > floor_ && atKey && !index_.TimesStartAgain() &&
         decoder_.SkipUnreferencedBefore((index_.SecondsOfFrame(kept - 1) + index_.SecondsOfFrame(kept)) / 2))

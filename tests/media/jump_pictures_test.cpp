@@ -99,11 +99,13 @@ TEST_P(JumpPictures, LeavingTheRunUpAndFillingItInLater)
     }
 }
 
-// Where the container times every packet, a jump into a group decodes fewer pictures than the
-// frames between its key picture and the frame asked for.
+// Where the container times every packet (or the codec's B-frames are never references, in
+// AVI), a jump into a group decodes fewer pictures than the frames between its key picture and
+// the frame asked for.
 TEST(JumpPictures, LeavesOutUnreferencedPicturesItWillNotKeep)
 {
-    for (const VideoKind kind : {VideoKind::H264Mkv, VideoKind::H264Mp4}) {
+    for (const VideoKind kind :
+         {VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi}) {
         Server jumper(MakeVideoFixture(kind, kFrames), 0);
         jumper.Get(0);
         const long before = jumper.server.stats().decoded;
