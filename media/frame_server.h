@@ -8,9 +8,9 @@
 // What it keeps: when it has to start decoding at a key point (a jump, the first step back into
 // a group), every frame it decodes up to the one asked for goes to the cache, whose budget keeps
 // those nearest to it; unless the caller leaves them to later work (the player's jumps, whose
-// work ahead fills them in once the frame is shown). When it only decodes on (stepping forward, playing), it keeps just the
-// last few frames: filling the whole budget would cost each step a write to cold memory, and a
-// step back further than that decodes the group once and keeps it.
+// work ahead fills them in once the frame is shown). When it only decodes on (stepping forward,
+// playing), it keeps just the last few frames: filling the whole budget would cost each step a
+// write to cold memory, and a step back further than that decodes the group once and keeps it.
 //
 // Pictures of a run that the cache would not keep (farther from its focus than its budget holds)
 // and that no other picture refers to are not decoded at all, where the container allows it
