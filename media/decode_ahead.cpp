@@ -55,6 +55,22 @@ std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cac
     return AheadJob{next, end, next};
 }
 
+std::optional<AheadJob> PlanRunUp(const FrameIndex& index, const FrameCache& cache, int frame)
+{
+    if (frame <= 0 || frame >= index.Count())
+        return std::nullopt;
+    const PicturePtr shown = cache.Get(frame);
+    if (!shown)
+        return std::nullopt;
+    const int key = index.KeyPoints()[static_cast<size_t>(index.KeyPointFor(frame))].frame;
+    int low = frame;
+    while (low > key && cache.Contains(low - 1))
+        --low;
+    if (low <= key || !cache.WouldKeep(low - 1, shown->DecodedBytes()))
+        return std::nullopt;
+    return AheadJob{key, low - 1, -1};
+}
+
 DecodeAhead::DecodeAhead(PictureSource& source, FrameCache& cache, std::function<void()> ready)
     : source_(source), cache_(cache), ready_(std::move(ready)), thread_([this] { Run(); })
 {
@@ -73,11 +89,11 @@ DecodeAhead::~DecodeAhead()
     thread_.join();
 }
 
-void DecodeAhead::Follow(int frame, Direction direction)
+void DecodeAhead::Follow(int frame, Direction direction, bool runUpLeft)
 {
     {
         std::lock_guard lock(mutex_);
-        pending_ = Request{frame, direction, source_.Version()};
+        pending_ = Request{frame, direction, runUpLeft, source_.Version()};
         stats_.busy = true;
     }
     wake_.notify_one();
@@ -162,9 +178,15 @@ void DecodeAhead::Run()
 void DecodeAhead::Work(const Request& request)
 {
     std::optional<AheadJob> previous;
+    bool runUp = request.runUpLeft;
     while (source_.Version() == request.version) {
         PrepareShown();
-        const std::optional<AheadJob> job = PlanAhead(source_.Index(), cache_, request.frame, request.direction);
+        std::optional<AheadJob> job;
+        if (runUp)
+            job = PlanRunUp(source_.Index(), cache_, request.frame);
+        runUp = false;
+        if (!job)
+            job = PlanAhead(source_.Index(), cache_, request.frame, request.direction);
         // The same job again: the cache kept nothing of the last one.
         if (!job || (previous && previous->first == job->first && previous->last == job->last))
             break;

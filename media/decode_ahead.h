@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decoding ahead of the user on a worker thread. After a command has shown a frame, the worker
-// decodes into the cache what the next steps in the same direction will want: stepping back, the
+// decodes into the cache what the next steps in the same direction will want (after a jump, the
+// frames before the one shown first, which the jump left out): stepping back, the
 // frames before the cached ones around the position, down to the start of the previous group of
 // pictures; stepping forward, the frames after them, up to the end of the next group. Crossing
 // into another group is then served from the cache.
@@ -44,6 +45,9 @@ struct AheadJob {
 // What to decode next for a user at `frame` going `direction`, judged from what the cache holds
 // and would keep; nothing when the cache already holds it or would not keep it.
 std::optional<AheadJob> PlanAhead(const FrameIndex& index, const FrameCache& cache, int frame, Direction direction);
+// The frames of `frame`'s group of pictures before it that a jump left out and the cache would
+// keep, for the steps back after it; nothing when the cache holds them or would not keep them.
+std::optional<AheadJob> PlanRunUp(const FrameIndex& index, const FrameCache& cache, int frame);
 
 class DecodeAhead {
 public:
@@ -52,8 +56,10 @@ public:
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-    // A command has just shown `frame`, moving in `direction`: plans the work from there.
-    void Follow(int frame, Direction direction);
+    // A command has just shown `frame`, moving in `direction`: plans the work from there. With
+    // `runUpLeft` (a jump that decoded none of the frames before it), the frames before it come
+    // first, for the steps back.
+    void Follow(int frame, Direction direction, bool runUpLeft = false);
     // Drops the work planned; the work under way stops between two packets.
     void Stop();
     // Makes the picture on screen ready for the display as soon as the work under way allows;
@@ -75,6 +81,7 @@ private:
     struct Request {
         int frame;
         Direction direction;
+        bool runUpLeft;
         uint64_t version;
     };
     void Run();

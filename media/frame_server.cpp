@@ -29,7 +29,7 @@ PicturePtr FrameServer::Cached(int frame)
     return cached;
 }
 
-PicturePtr FrameServer::Get(int frame)
+PicturePtr FrameServer::Get(int frame, bool leaveRunUp)
 {
     frame = std::clamp(frame, 0, std::max(0, index_.Count() - 1));
     if (PicturePtr cached = Cached(frame))
@@ -41,13 +41,7 @@ PicturePtr FrameServer::Get(int frame)
     for (;;) {
         if (!resume) {
             StartRun(key);
-            const int kept = FirstKept(index_.KeyPoints()[key].frame, frame);
-            // Skipping goes by the packets' times, which must order the file for that; and a
-            // file read from its beginning instead of the key point has more before the frame.
-            const bool atKey = key == 0 || !fromStart_;
-            if (kept > floor_ && atKey && !index_.TimesStartAgain() &&
-                decoder_.SkipUnreferencedBefore((index_.SecondsOfFrame(kept - 1) + index_.SecondsOfFrame(kept)) / 2))
-                skippedBelow_ = kept;
+            SkipBefore(key, leaveRunUp ? frame : FirstKept(index_.KeyPoints()[key].frame, frame));
         }
         streaming_ = resume && !keepAll;
         resume = false;
@@ -88,8 +82,10 @@ void FrameServer::Fill(int first, int last, int stopWhenRefused)
         }
     } done{this};
     for (;;) {
-        if (!resume)
+        if (!resume) {
             StartRun(key);
+            SkipBefore(key, FirstKept(index_.KeyPoints()[key].frame, last));
+        }
         streaming_ = false;
         resume = false;
         target_ = -1;
@@ -162,6 +158,19 @@ void FrameServer::StartRun(int key)
     unknown_.clear();
     streamed_.clear();
     skippedBelow_ = floor_;
+}
+
+void FrameServer::SkipBefore(int key, int kept)
+{
+    // Skipping goes by the packets' times, which must order the file for that; and a file read
+    // from its beginning instead of the key point has more before the frame. The pictures that
+    // come out at the end of the file may carry nothing to know them by: they are placed after
+    // the last one known, so nothing of the last group is skipped.
+    kept = std::min(kept, index_.KeyPoints().back().frame);
+    const bool atKey = key == 0 || !fromStart_;
+    if (kept > floor_ && atKey && !index_.TimesStartAgain() &&
+        decoder_.SkipUnreferencedBefore((index_.SecondsOfFrame(kept - 1) + index_.SecondsOfFrame(kept)) / 2))
+        skippedBelow_ = kept;
 }
 
 int FrameServer::FirstKept(int key, int target) const

@@ -7,9 +7,10 @@
 //
 // What it keeps: when it has to start decoding at a key point (a jump, the first step back into
 // a group), every frame it decodes up to the one asked for goes to the cache, whose budget keeps
-// those nearest to it. When it only decodes on (stepping forward, playing), it keeps just the
-// last few frames: filling the whole budget would cost each step a write to cold memory, and a
-// step back further than that decodes the group once and keeps it.
+// those nearest to it; unless the caller leaves them to later work (the player's jumps, whose
+// work ahead fills them in once the frame is shown). When it only decodes on (stepping forward,
+// playing), it keeps just the last few frames: filling the whole budget would cost each step a
+// write to cold memory, and a step back further than that decodes the group once and keeps it.
 //
 // Pictures of a run that the cache would not keep (farther from its focus than its budget holds)
 // and that no other picture refers to are not decoded at all, where the container allows it
@@ -44,7 +45,10 @@ public:
                 std::function<bool()> cancelled = {});
 
     // The picture of `frame` (0 to Count() - 1). Throws Error when the file cannot give any picture.
-    PicturePtr Get(int frame);
+    // With `leaveRunUp`, a run that has to start at a key point keeps none of the frames before
+    // `frame` and skips every picture on the way that nothing refers to: the caller has them
+    // decoded later (work ahead), so that a jump shows its frame as soon as it can.
+    PicturePtr Get(int frame, bool leaveRunUp = false);
 
     // The picture of frame 0 at the least cost, for opening a file: only the first key frame is
     // decoded (the decoder does not wait for the pictures after it). The next Get starts afresh.
@@ -54,7 +58,8 @@ public:
     // going on with the current run when it can, else from the key point before `first`. Every
     // frame decoded is offered to the cache, none dropped as when streaming; it stops before a
     // frame from `stopWhenRefused` on that the cache would not keep (-1: never), so that a later
-    // Fill goes on from there. Cancelled like Get. A Get that goes on with a run begun here keeps its
+    // Fill goes on from there. Pictures before the frames the cache would keep that nothing
+    // refers to are skipped, as in Get. Cancelled like Get. A Get that goes on with a run begun here keeps its
     // frames too. Throws Error when the file cannot give the pictures.
     void Fill(int first, int last, int stopWhenRefused);
 
@@ -77,6 +82,8 @@ private:
     // run under way.
     bool Resumable(int first, int last, int key) const;
     void StartRun(int key);
+    // Skips the pictures of the run just started that nothing refers to, before `kept`.
+    void SkipBefore(int key, int kept);
     Outcome RunUntil(int frame);
     // While filling: the next frame is one the cache would not keep, so it is not decoded.
     bool RefusedNext() const;

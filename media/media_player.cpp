@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace cuemender {
 
@@ -227,11 +228,14 @@ public:
         }
         const int frame = std::min(target, media->length - 1);
         cache.SetFocus(frame);
-        const PicturePtr picture = media->pictures->Get(frame);
+        // A jump shows its frame first; the frames before it, for steps back, are left to the
+        // work ahead. A step of one frame keeps them at once: the next step wants them now.
+        const bool jump = media->ahead && std::abs(frame - std::min(position, media->length - 1)) > 1;
+        const PicturePtr picture = media->pictures->Get(frame, jump);
         if (!picture)
             return;  // superseded
         if (media->ahead && target != position)
-            media->ahead->Follow(frame, way);
+            media->ahead->Follow(frame, way, jump);
         position = target;
         painter.SetPicture(picture);
         painter.Repaint();

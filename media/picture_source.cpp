@@ -26,7 +26,7 @@ PicturePtr PictureSource::Ready(PicturePtr picture)
     return picture;
 }
 
-PicturePtr PictureSource::Get(int frame)
+PicturePtr PictureSource::Get(int frame, bool leaveRunUp)
 {
     const uint64_t mine = ++version_;
     // A cached picture needs no decoder: it does not wait for work ahead to give way.
@@ -37,7 +37,7 @@ PicturePtr PictureSource::Get(int frame)
         return nullptr;  // a newer one came while this one waited
     serving_ = mine;
     try {
-        return Ready(server_.Get(frame));
+        return Ready(server_.Get(frame, leaveRunUp));
     } catch (const Superseded&) {
         return nullptr;
     }

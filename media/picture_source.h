@@ -32,8 +32,8 @@ public:
     // The picture of frame 0 for opening the file (see FrameServer::First).
     PicturePtr First();
     // The picture of `frame`; null when a newer request or Cancel superseded this one. Throws
-    // Error when the file cannot give it.
-    PicturePtr Get(int frame);
+    // Error when the file cannot give it. `leaveRunUp`: see FrameServer::Get.
+    PicturePtr Get(int frame, bool leaveRunUp = false);
     // Supersedes the request under way, if any.
     void Cancel() { ++version_; }
 

@@ -70,6 +70,10 @@ void VideoDecoder::Init()
     matroska_ = name.starts_with("matroska");
     byteSeekFallback_ = !matroska_ && !(format_->iformat->flags & AVFMT_NO_BYTE_SEEK);
     timedPackets_ = matroska_ || name.starts_with("mov");
+    // In AVI a picture is known by the chunk decoded when it came out, one thread decoding. An
+    // MPEG-4 part 2 B-frame comes out with its own chunk and nothing refers to it: leaving it
+    // out changes neither another picture nor the chunk another one comes out with.
+    chunkBFrames_ = name == "avi" && format_->streams[stream_]->codecpar->codec_id == AV_CODEC_ID_MPEG4;
     const int threads = DecoderThreads(name);
     codec_ = OpenDecoder(format_->streams[stream_], threads, shownName, pool_.get());
 }
@@ -180,7 +184,7 @@ bool VideoDecoder::Seek(const KeyPoint& key)
 
 bool VideoDecoder::SkipUnreferencedBefore(double seconds)
 {
-    if (!timedPackets_)
+    if (!timedPackets_ && !chunkBFrames_)
         return false;
     unreferencedBefore_ = seconds;
     latestPacket_ = -std::numeric_limits<double>::infinity();
@@ -189,11 +193,13 @@ bool VideoDecoder::SkipUnreferencedBefore(double seconds)
 
 void VideoDecoder::ChooseSkipping(const AVPacket& packet)
 {
-    const double seconds = static_cast<double>(packet.pts) * av_q2d(format_->streams[stream_]->time_base);
+    // An AVI chunk's time is its slot: the pictures decoded with it are shown there or before.
+    const int64_t time = chunkBFrames_ ? packet.dts : packet.pts;
+    const double seconds = static_cast<double>(time) * av_q2d(format_->streams[stream_]->time_base);
     // Packets come in decoding order, a few frames out of presentation order at most. A packet
     // without a time, or a clock that starts again, leaves nothing to go by; well past the
     // limit there is nothing left to skip.
-    if (packet.pts == AV_NOPTS_VALUE || seconds < latestPacket_ - 1.0 || seconds > unreferencedBefore_ + 1.0) {
+    if (time == AV_NOPTS_VALUE || seconds < latestPacket_ - 1.0 || seconds > unreferencedBefore_ + 1.0) {
         unreferencedBefore_ = -std::numeric_limits<double>::infinity();
         codec_->skip_frame = AVDISCARD_DEFAULT;
         return;

@@ -51,8 +51,10 @@ public:
 
     // Until the next Seek, pictures that no other picture refers to (most B-frames) are not
     // decoded, and do not come out, when their packets are timed before `seconds` on the file's
-    // clock. Only in containers whose every packet carries its presentation time (Matroska, MP4);
-    // returns false, and skips nothing, elsewhere.
+    // clock. Only in containers whose every packet carries its presentation time (Matroska, MP4),
+    // and in AVI for MPEG-4 part 2, whose B-frames are never references: there a packet's time is
+    // its chunk's slot, and a picture decoded with it is shown in that slot or an earlier one.
+    // Returns false, and skips nothing, elsewhere.
     bool SkipUnreferencedBefore(double seconds);
 
     // Right after a Seek: decodes the packets up to the first key frame and drains the decoder,
@@ -98,6 +100,7 @@ private:
     bool inputLost_ = false;     // opening the input again failed
     int64_t skipBefore_ = -1;    // after a seek: byte position of the key frame's packet
     bool timedPackets_ = false;  // every packet carries its presentation time
+    bool chunkBFrames_ = false;  // AVI chunks of MPEG-4 part 2: B-frames skipped by chunk slots
     double unreferencedBefore_ = -std::numeric_limits<double>::infinity();
     double latestPacket_ = -std::numeric_limits<double>::infinity();  // while skipping
     bool draining_ = false;

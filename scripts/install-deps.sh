@@ -16,7 +16,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n"
 # Only the benchmarks use these (a same-run comparison with another frame server); the program
 # never links them.
-BENCH_PACKAGES="libffms2-dev"
+BENCH_PACKAGES="libffms2-dev libmpv-dev"
 PACKAGES="$PACKAGES $BENCH_PACKAGES"
 
 missing=""

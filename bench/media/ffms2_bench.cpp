@@ -5,7 +5,11 @@
 // drawn (headless), from the middle of the file. Medians over 100 forward steps, 20 back
 // steps and 10 jumps.
 //
+// BM_Ffms2PeerJumps makes the jumps of peer_jumps.h, as the player's and libmpv's benchmarks do
+// (mpv_bench.cpp says how to run the three).
+//
 // Run alone: build/bench/media/ffms2_bench
+#include "bench/media/peer_jumps.h"
 #include "tests/media/video_fixtures.h"
 
 #include <QCoreApplication>
@@ -92,8 +96,54 @@ void BM_Ffms2Steps(benchmark::State& state)
     state.SetLabel(std::string(which == 0 ? "avi-640x480-10min" : "mkv-1080p-3min") + " FFMS2 2 threads");
 }
 
+// The jumps of peer_jumps.h; range(0) as above.
+void BM_Ffms2PeerJumps(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const std::string path = PeerFile(which);
+    char message[1024];
+    FFMS_ErrorInfo error{FFMS_ERROR_SUCCESS, FFMS_ERROR_SUCCESS, sizeof(message), message};
+    std::vector<double> medians;
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FFMS_Indexer* indexer = FFMS_CreateIndexer(path.c_str(), &error);
+        FFMS_Index* index = indexer ? FFMS_DoIndexing2(indexer, FFMS_IEH_ABORT, &error) : nullptr;
+        const int track = index ? FFMS_GetFirstTrackOfType(index, FFMS_TYPE_VIDEO, &error) : -1;
+        FFMS_VideoSource* video =
+            track >= 0 ? FFMS_CreateVideoSource(path.c_str(), track, index, 2, FFMS_SEEK_NORMAL, &error) : nullptr;
+        if (!video) {
+            state.SkipWithError(message);
+            FFMS_DestroyIndex(index);
+            break;
+        }
+        const int count = FFMS_GetVideoProperties(video)->NumFrames;
+        FFMS_GetFrame(video, cuemender::bench::PeerJumpStart(count), &error);
+        state.ResumeTiming();
+        std::vector<double> jumps;
+        for (int target : cuemender::bench::PeerJumpTargets(count)) {
+            const double cpuBefore = cuemender::bench::ProcessCpuMs();
+            QElapsedTimer clock;
+            clock.start();
+            const FFMS_Frame* got = FFMS_GetFrame(video, target, &error);
+            jumps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            cpu.push_back(cuemender::bench::ProcessCpuMs() - cpuBefore);
+            benchmark::DoNotOptimize(got);
+        }
+        medians.push_back(cuemender::bench::MedianOf(jumps));
+        state.PauseTiming();
+        FFMS_DestroyVideoSource(video);
+        FFMS_DestroyIndex(index);
+        state.ResumeTiming();
+    }
+    state.counters["jump_median_ms"] = cuemender::bench::MedianOf(medians);
+    state.counters["cpu_median_ms"] = cuemender::bench::MedianOf(cpu);
+    state.SetLabel(std::string(which == 0 ? "avi-640x480-10min" : "mkv-1080p-3min") + " FFMS2 2 threads");
+}
+
 }  // namespace
 
+BENCHMARK(BM_Ffms2PeerJumps)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ffms2Steps)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -7,9 +7,13 @@
 // - 1000 back steps at the pace of a held key, with decoding ahead and without: the slowest
 //   step against the median forward step of the same run;
 // - a jump of 1000 frames, counted in decoded pictures against the group size;
+// - the jumps the peers' benchmarks make (peer_jumps.h; mpv_bench.cpp says how to run the three
+//   for a same-run comparison), headless, each one decoded (no cache);
+// - the first step back after each of those jumps, right after it and once the work ahead is done;
 // - the cache's peak against its budget;
 // - a drawn step at 1080p into a full-screen panel with the subtitles and the frame counter drawn
 //   over the picture, against the same step without them.
+#include "bench/media/peer_jumps.h"
 #include "media/media_player.h"
 #include "media/picture.h"
 #include "media/video_decoder.h"
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -318,6 +323,106 @@ void BM_Jump1000(benchmark::State& state)
     Label(state, which);
 }
 
+// The jumps of peer_jumps.h, headless, as the peers' benchmarks make them. range(1): 0 nothing is
+// cached, so every jump decodes only what its frame needs; 1 the cache has its default budget, as
+// the program runs (a jump then also decodes the frames before its own that the cache keeps for
+// steps back; no jump lands where a former one left pictures). Medians over each run; `wrong`
+// counts jumps that did not land on their frame.
+void BM_PeerJumps(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    std::vector<double> medians;
+    std::vector<double> cpu;
+    long wrong = 0;
+    long decoded = 0;
+    long seeks = 0;
+    long hits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaPlayer player;
+        Open(player, which);
+        if (state.range(1) == 0)
+            player.SetCacheBudget(0);
+        player.SetFrames(bench::PeerJumpStart(player.Length()));
+        player.Step();
+        const long before = player.MediaStats().decoded;
+        const long seeksBefore = player.MediaStats().seeks;
+        const long hitsBefore = player.MediaStats().cacheHits;
+        state.ResumeTiming();
+        std::vector<double> jumps;
+        for (int target : bench::PeerJumpTargets(player.Length())) {
+            const double cpuBefore = cuemender::bench::ProcessCpuMs();
+            QElapsedTimer clock;
+            clock.start();
+            const int from = player.Position();
+            player.SetFrames(std::abs(target - from));
+            target > from ? player.Step() : player.Back();
+            jumps.push_back(clock.nsecsElapsed() / 1e6);
+            cpu.push_back(cuemender::bench::ProcessCpuMs() - cpuBefore);
+            if (player.Position() != target)
+                ++wrong;
+        }
+        decoded += player.MediaStats().decoded - before;
+        seeks += player.MediaStats().seeks - seeksBefore;
+        hits += player.MediaStats().cacheHits - hitsBefore;
+        medians.push_back(bench::MedianOf(jumps));
+        state.PauseTiming();
+        player.SetFrames(1);
+        state.ResumeTiming();
+    }
+    state.counters["jump_median_ms"] = bench::MedianOf(medians);
+    state.counters["cpu_median_ms"] = bench::MedianOf(cpu);
+    state.counters["wrong"] = static_cast<double>(wrong);
+    const double jumps = static_cast<double>(bench::kPeerJumps * std::max<long>(1, state.iterations()));
+    state.counters["decoded_per_jump"] = static_cast<double>(decoded) / jumps;
+    state.counters["seeks_per_jump"] = static_cast<double>(seeks) / jumps;
+    state.counters["cache_hits"] = static_cast<double>(hits);
+    state.SetLabel(std::string(File(which).name) + (state.range(1) == 0 ? " no cache" : " default cache"));
+}
+
+// The first step back after each of the peers' jumps (default cache): range(1) 0 right after the
+// jump, 1 once the work ahead the jump started is done. The median time of a step and the
+// pictures each one decoded.
+void BM_StepBackAfterJump(benchmark::State& state)
+{
+    const int which = static_cast<int>(state.range(0));
+    const bool settled = state.range(1) == 1;
+    std::vector<double> steps;
+    long wrong = 0;
+    long decoded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MediaPlayer player;
+        Open(player, which);
+        player.SetFrames(bench::PeerJumpStart(player.Length()));
+        player.Step();
+        for (int target : bench::PeerJumpTargets(player.Length())) {
+            const int from = player.Position();
+            player.SetFrames(std::abs(target - from));
+            target > from ? player.Step() : player.Back();
+            while (settled && player.MediaStats().aheadBusy)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const long before = player.MediaStats().decoded;
+            player.SetFrames(1);
+            state.ResumeTiming();
+            QElapsedTimer clock;
+            clock.start();
+            player.Back();
+            steps.push_back(clock.nsecsElapsed() / 1e6);
+            state.PauseTiming();
+            decoded += player.MediaStats().decoded - before;
+            if (player.Position() != std::max(0, target - 1))
+                ++wrong;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["step_median_ms"] = bench::MedianOf(steps);
+    state.counters["wrong"] = static_cast<double>(wrong);
+    state.counters["decoded_per_step"] =
+        static_cast<double>(decoded) / static_cast<double>(std::max<size_t>(1, steps.size()));
+    state.SetLabel(std::string(File(which).name) + (settled ? " after the work ahead" : " right after the jump"));
+}
+
 // How long Stop takes to halt playback.
 void BM_StopPlayback(benchmark::State& state)
 {
@@ -435,6 +540,20 @@ BENCHMARK(BM_HeldKeySteps)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(BM_Jump1000)->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerJumps)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepBackAfterJump)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawnStepOverlay)
     ->Args({0, 0})
     ->Args({1, 0})

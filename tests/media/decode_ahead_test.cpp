@@ -98,6 +98,35 @@ TEST(DecodeAhead, AJumpStopsTheWorkUnderWay)
     EXPECT_FALSE(player.MediaStats().aheadBusy);
 }
 
+// A jump shows its frame without the frames before it; the steps back after it show the right
+// frames, whether they come before the work ahead has filled them in or after.
+TEST(DecodeAhead, StepsBackAfterAJumpAreExactBeforeAndAfterTheWorkFillsThem)
+{
+    for (VideoKind kind : {VideoKind::Mpeg4Avi, VideoKind::Mpeg2Ps, VideoKind::H264Mkv, VideoKind::H264Mp4}) {
+        SCOPED_TRACE(KindName(kind));
+        const std::string path = MakeVideoFixture(kind, kFrames);
+        MediaPlayer player;
+        OpenFixture(player, path);
+        for (const bool settled : {false, true}) {
+            for (const int target : {620, 380, 870}) {
+                MoveTo(player, target);
+                if (settled) {
+                    ASSERT_TRUE(WaitIdle(player));
+                }
+                const long hits = player.MediaStats().cacheHits;
+                for (int p = target - 1; p >= target - 12; --p) {
+                    player.Back();
+                    ASSERT_EQ(player.Position(), p);
+                    ASSERT_EQ(ShownIndex(player), ExpectedIndexAt(kind, p)) << "at position " << p;
+                }
+                if (settled) {
+                    EXPECT_EQ(player.MediaStats().cacheHits - hits, 12) << "after the jump to " << target;
+                }
+            }
+        }
+    }
+}
+
 // With room for 40 pictures and the position 25 frames back from the last one decoded, the work
 // ahead brings in frames before the position only in exchange for the farthest ones after it.
 TEST(DecodeAhead, KeepsToTheBudgetAndTheFramesAroundThePosition)
