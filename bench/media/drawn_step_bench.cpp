@@ -7,7 +7,7 @@
 //
 // Run alone: QT_QPA_PLATFORM=offscreen build/bench/media/media_bench --benchmark_filter=DrawnSteps
 #include "media/media_player.h"
-#include "tests/media/video_fixtures.h"
+#include "bench/media/peer_films.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,28 +22,8 @@
 #include <vector>
 
 using namespace cuemender;
-using cuemender::test::FixtureOptions;
-using cuemender::test::MakeVideoFixture;
-using cuemender::test::VideoKind;
 
 namespace {
-
-std::string DrawnFile(int which)
-{
-    FixtureOptions o;
-    o.gop = 250;
-    o.sound = true;
-    if (which == 0) {
-        o.width = 640;
-        o.height = 480;
-        o.fps = 25;
-        return MakeVideoFixture(VideoKind::Mpeg4Avi, 15000, o);
-    }
-    o.width = 1920;
-    o.height = 1080;
-    o.fps = 24;
-    return MakeVideoFixture(VideoKind::H264Mkv, 4320, o);
-}
 
 double Percentile(std::vector<double> v, int percent)
 {
@@ -68,7 +48,7 @@ void BM_DrawnSteps(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
     const bool drawn = state.range(1) != 0;
-    const std::string path = DrawnFile(which);
+    const std::string path = bench::MakePeerFilm(which).path;
     std::vector<double> forward, back, jumps;
     for (auto _ : state) {
         MediaPlayer player;

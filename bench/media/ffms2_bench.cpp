@@ -10,7 +10,7 @@
 //
 // Run alone: build/bench/media/ffms2_bench
 #include "bench/media/peer_jumps.h"
-#include "tests/media/video_fixtures.h"
+#include "bench/media/peer_films.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,28 +21,7 @@
 #include <string>
 #include <vector>
 
-using cuemender::test::FixtureOptions;
-using cuemender::test::MakeVideoFixture;
-using cuemender::test::VideoKind;
-
 namespace {
-
-std::string PeerFile(int which)
-{
-    FixtureOptions o;
-    o.gop = 250;
-    o.sound = true;
-    if (which == 0) {
-        o.width = 640;
-        o.height = 480;
-        o.fps = 25;
-        return MakeVideoFixture(VideoKind::Mpeg4Avi, 15000, o);
-    }
-    o.width = 1920;
-    o.height = 1080;
-    o.fps = 24;
-    return MakeVideoFixture(VideoKind::H264Mkv, 4320, o);
-}
 
 double Median(std::vector<double> v)
 {
@@ -54,7 +33,7 @@ double Median(std::vector<double> v)
 void BM_Ffms2Steps(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    const std::string path = PeerFile(which);
+    const std::string path = cuemender::bench::MakePeerFilm(which).path;
     char message[1024];
     FFMS_ErrorInfo error{FFMS_ERROR_SUCCESS, FFMS_ERROR_SUCCESS, sizeof(message), message};
     std::vector<double> forward, back, jumps;
@@ -100,7 +79,7 @@ void BM_Ffms2Steps(benchmark::State& state)
 void BM_Ffms2PeerJumps(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    const std::string path = PeerFile(which);
+    const std::string path = cuemender::bench::MakePeerFilm(which).path;
     char message[1024];
     FFMS_ErrorInfo error{FFMS_ERROR_SUCCESS, FFMS_ERROR_SUCCESS, sizeof(message), message};
     std::vector<double> medians;

@@ -12,7 +12,7 @@
 //   build/bench/media/ffms2_bench --benchmark_filter=PeerJumps
 //   build/bench/media/mpv_bench
 #include "bench/media/peer_jumps.h"
-#include "tests/media/video_fixtures.h"
+#include "bench/media/peer_films.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,34 +24,7 @@
 #include <string>
 #include <vector>
 
-using cuemender::test::FixtureOptions;
-using cuemender::test::MakeVideoFixture;
-using cuemender::test::VideoKind;
-
 namespace {
-
-struct PeerFile {
-    std::string path;
-    int frames;
-    double fps;
-};
-
-PeerFile File(int which)
-{
-    FixtureOptions o;
-    o.gop = 250;
-    o.sound = true;
-    if (which == 0) {
-        o.width = 640;
-        o.height = 480;
-        o.fps = 25;
-        return {MakeVideoFixture(VideoKind::Mpeg4Avi, 15000, o), 15000, 25};
-    }
-    o.width = 1920;
-    o.height = 1080;
-    o.fps = 24;
-    return {MakeVideoFixture(VideoKind::H264Mkv, 4320, o), 4320, 24};
-}
 
 // Waits for `wanted`; false on an error or the end of the file.
 bool WaitFor(mpv_handle* mpv, mpv_event_id wanted)
@@ -119,7 +92,7 @@ mpv_handle* OpenTuned(const std::string& path)
 void BM_MpvPeerJumps(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    const PeerFile file = File(which);
+    const cuemender::bench::PeerFilm file = cuemender::bench::MakePeerFilm(which);
     std::vector<double> medians;
     std::vector<double> cpu;
     long wrong = 0;

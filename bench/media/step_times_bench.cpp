@@ -13,7 +13,7 @@
 // and the same step times.
 #include "media/media_player.h"
 #include "media/video_decoder.h"
-#include "tests/media/video_fixtures.h"
+#include "bench/media/peer_films.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,28 +31,8 @@
 #include <vector>
 
 using namespace cuemender;
-using cuemender::test::FixtureOptions;
-using cuemender::test::MakeVideoFixture;
-using cuemender::test::VideoKind;
 
 namespace {
-
-std::string ShortFile(int which)
-{
-    FixtureOptions o;
-    o.gop = 250;
-    o.sound = true;
-    if (which == 0) {
-        o.width = 640;
-        o.height = 480;
-        o.fps = 25;
-        return MakeVideoFixture(VideoKind::Mpeg4Avi, 15000, o);
-    }
-    o.width = 1920;
-    o.height = 1080;
-    o.fps = 24;
-    return MakeVideoFixture(VideoKind::H264Mkv, 4320, o);
-}
 
 const char* ShortName(int which)
 {
@@ -62,7 +42,7 @@ const char* ShortName(int which)
 // The short file stream-copied over and over into about two hours, made once in the temp dir.
 std::string LongFile(int which)
 {
-    const std::string source = ShortFile(which);
+    const std::string source = bench::MakePeerFilm(which).path;
     const int loops = which == 0 ? 12 : 40;  // 10 min and 3 min
     const std::string path =
         QDir::tempPath().toStdString() + "/cuemender-long-" + std::to_string(loops) + (which == 0 ? ".avi" : ".mkv");
@@ -188,7 +168,7 @@ void ReportSteps(benchmark::State& state, const StepTimes& times)
 void BM_StepTimes(benchmark::State& state)
 {
     const int which = static_cast<int>(state.range(0));
-    const std::string path = ShortFile(which);
+    const std::string path = bench::MakePeerFilm(which).path;
     StepTimes times;
     for (auto _ : state)
         StepRound(path, times);
