@@ -23,6 +23,16 @@
 
 namespace {
 
+// The file indexed and its first video track opened with 2 threads, seeking as FFMS2 does by
+// default; nullptr (with `error` set) when that fails. `index` is left for the caller to free.
+FFMS_VideoSource* OpenVideo(const std::string& path, FFMS_Index*& index, FFMS_ErrorInfo& error)
+{
+    FFMS_Indexer* indexer = FFMS_CreateIndexer(path.c_str(), &error);
+    index = indexer ? FFMS_DoIndexing2(indexer, FFMS_IEH_ABORT, &error) : nullptr;
+    const int track = index ? FFMS_GetFirstTrackOfType(index, FFMS_TYPE_VIDEO, &error) : -1;
+    return track >= 0 ? FFMS_CreateVideoSource(path.c_str(), track, index, 2, FFMS_SEEK_NORMAL, &error) : nullptr;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -45,11 +55,8 @@ void BM_Ffms2Steps(benchmark::State& state)
         benchmark::DoNotOptimize(got);
     };
     for (auto _ : state) {
-        FFMS_Indexer* indexer = FFMS_CreateIndexer(path.c_str(), &error);
-        FFMS_Index* index = indexer ? FFMS_DoIndexing2(indexer, FFMS_IEH_ABORT, &error) : nullptr;
-        const int track = index ? FFMS_GetFirstTrackOfType(index, FFMS_TYPE_VIDEO, &error) : -1;
-        FFMS_VideoSource* video =
-            track >= 0 ? FFMS_CreateVideoSource(path.c_str(), track, index, 2, FFMS_SEEK_NORMAL, &error) : nullptr;
+        FFMS_Index* index = nullptr;
+        FFMS_VideoSource* video = OpenVideo(path, index, error);
         if (!video) {
             state.SkipWithError(message);
             FFMS_DestroyIndex(index);
@@ -86,11 +93,8 @@ void BM_Ffms2PeerJumps(benchmark::State& state)
     std::vector<double> cpu;
     for (auto _ : state) {
         state.PauseTiming();
-        FFMS_Indexer* indexer = FFMS_CreateIndexer(path.c_str(), &error);
-        FFMS_Index* index = indexer ? FFMS_DoIndexing2(indexer, FFMS_IEH_ABORT, &error) : nullptr;
-        const int track = index ? FFMS_GetFirstTrackOfType(index, FFMS_TYPE_VIDEO, &error) : -1;
-        FFMS_VideoSource* video =
-            track >= 0 ? FFMS_CreateVideoSource(path.c_str(), track, index, 2, FFMS_SEEK_NORMAL, &error) : nullptr;
+        FFMS_Index* index = nullptr;
+        FFMS_VideoSource* video = OpenVideo(path, index, error);
         if (!video) {
             state.SkipWithError(message);
             FFMS_DestroyIndex(index);
