@@ -86,11 +86,9 @@ void Fill(SoundStrip& strip)
     strip.SetPoints(1000, frames - 1000);
 }
 
-// One step: the next frame, the strip drawn 1920 px wide. range(0): the seconds in view.
-void BM_StripStep1080p(benchmark::State& state)
+// Steps frame by frame from frame 90000, the strip drawn 1920 px wide with range(0) seconds in view.
+void StepDrawn(benchmark::State& state, SoundStrip& strip)
 {
-    SoundStrip strip;
-    Fill(strip);
     strip.SetSpan(double(state.range(0)));
     QImage image(1920, SoundStrip::kHeight, QImage::Format_RGB32);
     int32_t frame = 90000;
@@ -100,6 +98,14 @@ void BM_StripStep1080p(benchmark::State& state)
         QPainter painter(&image);
         strip.Draw(painter, image.size());
     }
+}
+
+// One step: the next frame, the strip drawn 1920 px wide. range(0): the seconds in view.
+void BM_StripStep1080p(benchmark::State& state)
+{
+    SoundStrip strip;
+    Fill(strip);
+    StepDrawn(state, strip);
     state.SetLabel(std::to_string(state.range(0)) + " s in view, 100,000 lines, speech, 1920 px");
 }
 
@@ -132,15 +138,7 @@ void BM_StripStepGradedPlaced1080p(benchmark::State& state)
     for (int i = 0; i < kLines; ++i)
         placed.push_back({100 + i * 30 + 12, 100 + i * 30 + 37, i + 1});
     strip.SetPlacedLines(std::move(placed));
-    strip.SetSpan(double(state.range(0)));
-    QImage image(1920, SoundStrip::kHeight, QImage::Format_RGB32);
-    int32_t frame = 90000;
-    for (auto _ : state) {
-        strip.SetFrame(++frame);
-        strip.SetCurrentLine((frame - 100) / 30 + 1);
-        QPainter painter(&image);
-        strip.Draw(painter, image.size());
-    }
+    StepDrawn(state, strip);
     state.SetLabel(std::to_string(state.range(0)) + " s in view, graded speech, 100,000 lines placed, 1920 px");
 }
 
