@@ -70,6 +70,18 @@ protected:
         QTest::keyClick(form.get(), key);
         Settle();
     }
+    // ENTER on the proposed first point, ENTER (answered Yes) on the last, then Save As into
+    // window.sub; its path.
+    std::string ConvertProposedAndSave()
+    {
+        Key(Qt::Key_Return);
+        confirmAnswers.push_back(toolkit::Answer::Yes);
+        Key(Qt::Key_Return);
+        const std::string saved = (dir / "window.sub").string();
+        saveAnswers.push_back(QString::fromStdString(saved));
+        form->Saveas1->trigger();
+        return saved;
+    }
     // Puts the active point on line `line` (from 0) and frame `frame` as a user does: HOME and
     // DOWN for the line, the frame typed into the wanted-frame field.
     void Point(int line, int frame, toolkit::Edit* wanted)
@@ -342,12 +354,7 @@ TEST_F(HeadlessSync, SuggestPrintsThePointsAndWritesWhatTheWindowWrites)
         std::to_string(form->FirstPointFrame) + "\nlast: line " + std::to_string(form->LastPointLine + 1) +
         " at frame " + std::to_string(form->LastPointFrame) + "\n";
     EXPECT_EQ(run.out, expected);
-    Key(Qt::Key_Return);
-    confirmAnswers.push_back(toolkit::Answer::Yes);
-    Key(Qt::Key_Return);
-    const std::string fromWindow = (dir / "window.sub").string();
-    saveAnswers.push_back(QString::fromStdString(fromWindow));
-    form->Saveas1->trigger();
+    const std::string fromWindow = ConvertProposedAndSave();
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
     EXPECT_EQ(ReadFile(sub), SubtitleFor(film));
@@ -412,12 +419,7 @@ TEST_F(HeadlessSync, SuggestRepairsACutAndWritesWhatTheWindowWrites)
     const std::span<const LinePoint> added = form->Feature<PointsFeature>()->Added().Points();
     EXPECT_EQ(std::vector<LinePoint>(added.begin(), added.end()),
               std::vector<LinePoint>(printed.begin() + 1, printed.end() - 1));
-    Key(Qt::Key_Return);
-    confirmAnswers.push_back(toolkit::Answer::Yes);
-    Key(Qt::Key_Return);
-    const std::string fromWindow = (dir / "window.sub").string();
-    saveAnswers.push_back(QString::fromStdString(fromWindow));
-    form->Saveas1->trigger();
+    const std::string fromWindow = ConvertProposedAndSave();
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
 }

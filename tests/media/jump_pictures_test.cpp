@@ -37,17 +37,22 @@ struct Server {
     media::FrameServer server;
 };
 
+// The pixels of every frame of the file, stepped through from the first.
+std::vector<uint64_t> SteppedPixels(const std::string& path)
+{
+    std::vector<uint64_t> stepped;
+    Server stepper(path, media::FrameCache::kDefaultBudget);
+    for (int f = 0; f < stepper.index.Count(); ++f)
+        stepped.push_back(PixelsOf(*stepper.Get(f)));
+    return stepped;
+}
+
 class JumpPictures : public ::testing::TestWithParam<VideoKind> {};
 
 TEST_P(JumpPictures, SameAsSteppedToWhateverTheCacheKeeps)
 {
     const std::string path = MakeVideoFixture(GetParam(), kFrames);
-    std::vector<uint64_t> stepped;
-    {
-        Server stepper(path, media::FrameCache::kDefaultBudget);
-        for (int f = 0; f < stepper.index.Count(); ++f)
-            stepped.push_back(PixelsOf(*stepper.Get(f)));
-    }
+    const std::vector<uint64_t> stepped = SteppedPixels(path);
     const int last = static_cast<int>(stepped.size()) - 1;
     // Ends and starts of groups, their middles, forward and back.
     const std::vector<int> targets{last, 900, 760, 499, 501, 249, 250, 251, 1000, 24, 12, 620, 3, last - 1};
@@ -72,12 +77,7 @@ TEST_P(JumpPictures, SameAsSteppedToWhateverTheCacheKeeps)
 TEST_P(JumpPictures, LeavingTheRunUpAndFillingItInLater)
 {
     const std::string path = MakeVideoFixture(GetParam(), kFrames);
-    std::vector<uint64_t> stepped;
-    {
-        Server stepper(path, media::FrameCache::kDefaultBudget);
-        for (int f = 0; f < stepper.index.Count(); ++f)
-            stepped.push_back(PixelsOf(*stepper.Get(f)));
-    }
+    const std::vector<uint64_t> stepped = SteppedPixels(path);
     const int last = static_cast<int>(stepped.size()) - 1;
     Server jumper(path, 0);
     const std::size_t bytes = jumper.Get(0)->Bytes();
