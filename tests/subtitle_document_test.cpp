@@ -11,14 +11,8 @@
 using SubtitleDocument = WindowTest;
 
 namespace {
-std::string Lines(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes +=
-            "{" + std::to_string(i * 10) + "}{" + std::to_string(i * 10 + 5) + "}Line " + std::to_string(i) + "\r\n";
-    return bytes;
-}
+// "Line 0", "Line 1", ... ten frames apart.
+const LineLayout kTenFrames{.step = 10, .length = 5, .text = "Line "};
 }  // namespace
 
 TEST_F(SubtitleDocument, OpenMakesLineZeroCurrentAndFillsTheFirstPoint)
@@ -44,7 +38,7 @@ TEST_F(SubtitleDocument, OpenMakesLineZeroCurrentAndFillsTheFirstPoint)
 
 TEST_F(SubtitleDocument, CancelledOpenKeepsTheDocumentAndReturnsToLineZero)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(100)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(100, kTenFrames)));
     form->CurrentLine = 57;
     form->SelectSubtitleLine(57);
     EXPECT_EQ(form->FirstSubtitle->text(), "Line 57");
@@ -58,7 +52,7 @@ TEST_F(SubtitleDocument, CancelledOpenKeepsTheDocumentAndReturnsToLineZero)
 
 TEST_F(SubtitleDocument, FailedOpenKeepsTheDocumentSoSaveCannotEmptyTheFile)
 {
-    const std::string path = WriteFile("a.sub", Lines(10));
+    const std::string path = WriteFile("a.sub", NumberedLines(10, kTenFrames));
     const std::string original = ReadFile(path);
     OpenSubtitle(path);
     form->CurrentLine = 5;
@@ -99,7 +93,7 @@ TEST_F(SubtitleDocument, SelectClampsAndHighlightsTheLineAtTheIndexItself)
 
 TEST_F(SubtitleDocument, SelectionFarBeyondTheFirstMillionBytes)
 {
-    OpenSubtitle(WriteFile("big.sub", Lines(100000)));
+    OpenSubtitle(WriteFile("big.sub", NumberedLines(100000, kTenFrames)));
     const int32_t last = form->SubtitleEdit->LineCount() - 1;
     form->CurrentLine = last;
     form->SelectSubtitleLine(last);

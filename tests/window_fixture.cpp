@@ -91,6 +91,17 @@ std::string WindowTest::WriteFile(const std::string& name, std::string_view byte
     return path.string();
 }
 
+std::string NumberedLines(int count, const LineLayout& layout)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i) {
+        const int start = layout.start + i * layout.step;
+        bytes += "{" + std::to_string(start) + "}{" + std::to_string(start + layout.length) + "}" + layout.text +
+                 std::to_string(i) + "\r\n";
+    }
+    return bytes;
+}
+
 std::string WindowTest::ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

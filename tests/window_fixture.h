@@ -16,6 +16,17 @@
 #include <string>
 #include <vector>
 
+// Where the numbered lines of NumberedLines lie, in frames, and what each says before its number.
+struct LineLayout {
+    int start = 0;
+    int step = 100;
+    int length = 50;
+    const char* text = "L";
+};
+
+// A MicroDVD subtitle of `count` lines "{start}{end}L0", "L1", ..., each ending in CR LF.
+std::string NumberedLines(int count, const LineLayout& layout = {});
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -31,15 +31,6 @@ using cuemender::test::VideoKind;
 
 namespace {
 
-std::string Lines(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes +=
-            "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -69,7 +60,7 @@ TEST_F(Everyday, OpenRecentHoldsTheLastTenNewestFirstAndOpensThemInTheNextRun)
 {
     std::vector<std::string> subtitles;
     for (int i = 0; i < 11; ++i)
-        subtitles.push_back(WriteFile("s" + std::to_string(i) + ".sub", Lines(3)));
+        subtitles.push_back(WriteFile("s" + std::to_string(i) + ".sub", NumberedLines(3)));
     const std::string video = MakeVideoFixture(VideoKind::Mpeg4Avi, 10);
     for (const std::string& path : subtitles)
         OpenSubtitle(path);
@@ -101,9 +92,9 @@ TEST_F(Everyday, OpenRecentHoldsTheLastTenNewestFirstAndOpensThemInTheNextRun)
 
 TEST_F(Everyday, ARecentFileAsksAboutUnsavedWorkAndOneGoneSaysSoAndStaysListed)
 {
-    const std::string gone = WriteFile("gone.sub", Lines(3));
-    const std::string other = WriteFile("other.sub", Lines(3));
-    const std::string open = WriteFile("open.sub", Lines(5));
+    const std::string gone = WriteFile("gone.sub", NumberedLines(3));
+    const std::string other = WriteFile("other.sub", NumberedLines(3));
+    const std::string open = WriteFile("open.sub", NumberedLines(5));
     for (const std::string& path : {gone, other, open})
         OpenSubtitle(path);
     std::filesystem::remove(gone);
@@ -135,7 +126,7 @@ TEST_F(Everyday, TheDialogsStartInTheFolderOfTheLastFileAlsoInTheNextRun)
 {
     std::filesystem::create_directories(dir / "films");
     const std::string subtitle = (dir / "films" / "a.sub").string();
-    WriteFile("films/a.sub", Lines(3));
+    WriteFile("films/a.sub", NumberedLines(3));
     const std::string video = MakeVideoFixture(VideoKind::Mpeg4Avi, 10);
     struct Step {
         std::string open;
@@ -175,8 +166,8 @@ TEST_F(Everyday, TheWindowAndTheStripsZoomAreAsTheyWereLeft)
 
 TEST_F(Everyday, FilesBeyondOneSubtitleAndOneVideoAreNamedNotOpened)
 {
-    const std::string first = WriteFile("first.sub", Lines(3));
-    const std::string second = WriteFile("second.sub", Lines(4));
+    const std::string first = WriteFile("first.sub", NumberedLines(3));
+    const std::string second = WriteFile("second.sub", NumberedLines(4));
     const std::string video = MakeVideoFixture(VideoKind::Mpeg4Avi, 10);
     const std::string otherVideo = MakeVideoFixture(VideoKind::Mpeg4Avi, 12);
     form->Feature<cuemender::FileOpening>()->OpenFiles({Q(first), Q(otherVideo), Q(second), Q(video)});
@@ -198,7 +189,7 @@ TEST_F(Everyday, ATimedCueShowsItsStartTimeInTheStatusBar)
     EXPECT_EQ(label->text(), "Line 1 starts at 00:00:01,500");
     QTest::keyClick(form.get(), Qt::Key_Down);
     EXPECT_EQ(label->text(), "Line 2 starts at 00:01:02,345");
-    OpenSubtitle(WriteFile("film.sub", Lines(3)));  // frames: nothing to tell
+    OpenSubtitle(WriteFile("film.sub", NumberedLines(3)));  // frames: nothing to tell
     EXPECT_FALSE(label->isVisibleTo(form.get()));
 }
 

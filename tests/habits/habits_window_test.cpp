@@ -27,15 +27,6 @@ using cuemender::test::VideoKind;
 
 namespace {
 
-std::string Lines(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes +=
-            "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
 // The window shown and active, so that its menu shortcuts are live as under a window manager.
 void Activate(TForm1& form)
 {
@@ -87,7 +78,7 @@ TEST_F(Habits, TheEmptyWindowHintGoesOnceAFileIsOpen)
     const QString hint = form->Feature<cuemender::EmptyWindowHint>()->Label()->text();
     for (const char* part : {"Open Subtitle", "Open Video", "drop", "Ctrl+G"})
         EXPECT_TRUE(hint.contains(QLatin1String(part))) << part;
-    OpenSubtitle(WriteFile("a.sub", Lines(3)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(3)));
     EXPECT_FALSE(HintShown(*form));
 
     form = std::make_unique<TForm1>();
@@ -99,7 +90,7 @@ TEST_F(Habits, TheEmptyWindowHintGoesOnceAFileIsOpen)
 
 TEST_F(Habits, EachStandardKeyReachesItsCommand)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(3)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(3)));
     // Exit is only watched: the test has no event loop to leave.
     QObject::disconnect(form->Exit1, &QAction::triggered, form.get(), nullptr);
     Activate(*form);
@@ -156,7 +147,7 @@ TEST_F(Habits, NoCommandTakesAKeyOfTheKeyMap)
 
 TEST_F(Habits, TheKeyMapStillActsWithTheShortcutsLive)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(60)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(60)));
     Activate(*form);
     Press(*form, Qt::Key_Down);
     EXPECT_EQ(form->CurrentLine, 1);
@@ -199,7 +190,7 @@ TEST_F(Habits, TheTitleNamesTheFilesAndMarksAnUnsavedConversion)
     form = std::make_unique<TForm1>();
     EXPECT_EQ(form->windowTitle(), cuemender::kEmptyWindowTitle);
     EXPECT_EQ(form->windowTitle(), "Cuemender " + Version());  // the version --version names
-    const std::string path = WriteFile("film.sub", Lines(5));
+    const std::string path = WriteFile("film.sub", NumberedLines(5));
     OpenSubtitle(path);
     const QString dash = QStringLiteral(" \u2014 ");
     const QString clean = "film.sub" + dash + "Cuemender " + Version();
@@ -240,7 +231,7 @@ TEST_F(Habits, SaveIsGreyedUntilASubtitleIsOpenAndSaveAsProposesIt)
 {
     EXPECT_FALSE(form->Save1->isEnabled());
     EXPECT_FALSE(form->Saveas1->isEnabled());  // it would only write an empty file
-    const std::string path = WriteFile("film.sub", Lines(3));
+    const std::string path = WriteFile("film.sub", NumberedLines(3));
     OpenSubtitle(path);
     EXPECT_TRUE(form->Save1->isEnabled());
     EXPECT_TRUE(form->Saveas1->isEnabled());
@@ -260,7 +251,7 @@ TEST_F(Habits, SaveIsGreyedUntilASubtitleIsOpenAndSaveAsProposesIt)
 
 TEST_F(Habits, TheConfirmationTellsWhatThePointsImply)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(5)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(5)));
     Press(*form, Qt::Key_Return);  // the last point
     struct Case {
         const char* firstWant;
@@ -312,7 +303,7 @@ TEST_F(Habits, GreyedSuggestSyncPointsSaysWhy)
         << suggest->toolTip().toStdString();
     EXPECT_EQ(pressed(), suggest->toolTip());
 
-    OpenSubtitle(WriteFile("a.sub", Lines(3)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(3)));
     EXPECT_TRUE(suggest->toolTip().startsWith("Open a video")) << suggest->toolTip().toStdString();
     EXPECT_EQ(pressed(), suggest->toolTip());
 

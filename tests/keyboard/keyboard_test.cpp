@@ -14,20 +14,13 @@
 using Keyboard = WindowTest;
 
 namespace {
-
-std::string Lines(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}L" + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
+// A line on every frame.
+const LineLayout kEveryFrame{.step = 1, .length = 1};
 }  // namespace
 
 TEST_F(Keyboard, LineKeysMoveTheCurrentLineWithClamping)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(1000)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(1000, kEveryFrame)));
     struct Case {
         int32_t from;
         int key;
@@ -72,7 +65,7 @@ TEST_F(Keyboard, FrameKeysAndSpaceDoNothingBeforeAVideoIsChosen)
 
 TEST_F(Keyboard, KeysReachTheMapWhereverTheFocusIsAndActedKeysAreConsumed)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(50)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(50, kEveryFrame)));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QTest::keyClick(form.get(), Qt::Key_Return);  // the last point becomes active; its fields are editable
@@ -96,7 +89,7 @@ TEST_F(Keyboard, KeysReachTheMapWhereverTheFocusIsAndActedKeysAreConsumed)
 
 TEST_F(Keyboard, NoKeyReachesTheMapWhileAModalBoxIsOpen)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(50)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(50, kEveryFrame)));
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     QMessageBox box(QMessageBox::Information, "x", "modal", QMessageBox::Ok, form.get());

@@ -13,15 +13,6 @@ using SyncPoints = WindowTest;
 
 namespace {
 
-std::string Lines(int count)
-{
-    std::string bytes;
-    for (int i = 0; i < count; ++i)
-        bytes +=
-            "{" + std::to_string(i * 100) + "}{" + std::to_string(i * 100 + 50) + "}L" + std::to_string(i) + "\r\n";
-    return bytes;
-}
-
 bool FirstActive(const TForm1& f)
 {
     const bool first = f.FirstPoint->isEnabled();
@@ -44,7 +35,7 @@ void Key(TForm1& f, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 TEST_F(SyncPoints, EnterStoresTheFirstPointAndEscReturnsToIt)
 {
-    OpenSubtitle(WriteFile("a.sub", Lines(100)));
+    OpenSubtitle(WriteFile("a.sub", NumberedLines(100)));
     form->CurrentLine = 12;
     form->SelectSubtitleLine(12);
 
@@ -81,12 +72,12 @@ TEST_F(SyncPoints, EnterStoresTheFirstPointAndEscReturnsToIt)
 
 TEST_F(SyncPoints, AStoredLineBeyondAShorterSubtitleIsKeptAsItIs)
 {
-    OpenSubtitle(WriteFile("long.sub", Lines(100)));
+    OpenSubtitle(WriteFile("long.sub", NumberedLines(100)));
     form->CurrentLine = 40;
     form->SelectSubtitleLine(40);
     Key(*form, Qt::Key_Return);
     Key(*form, Qt::Key_Escape);  // back on the first point, line 40
-    OpenSubtitle(WriteFile("short.sub", Lines(10)));
+    OpenSubtitle(WriteFile("short.sub", NumberedLines(10)));
     Key(*form, Qt::Key_Return);
     Key(*form, Qt::Key_Escape);
     EXPECT_EQ(form->CurrentLine, 0);  // first point stored anew at line 0 after the open
@@ -103,7 +94,7 @@ TEST_F(SyncPoints, AStoredLineBeyondAShorterSubtitleIsKeptAsItIs)
 
 TEST_F(SyncPoints, ConfirmationAnswersAndAFailingConversion)
 {
-    const std::string path = WriteFile("a.sub", Lines(5));
+    const std::string path = WriteFile("a.sub", NumberedLines(5));
     OpenSubtitle(path);
     Key(*form, Qt::Key_Return);  // last point active
     const auto before = form->SubtitleEdit->Document().lines;
@@ -145,7 +136,7 @@ TEST_F(SyncPoints, OpeningAnotherSubtitleStartsBothPointsAnew)
 {
     // ENTER on line 50 of one file, then another file: END, ENTER must store the new file's last
     // line as the first point, not convert with a line the new file does not have.
-    OpenSubtitle(WriteFile("first.sub", Lines(100)));
+    OpenSubtitle(WriteFile("first.sub", NumberedLines(100)));
     form->CurrentLine = 50;
     form->SelectSubtitleLine(50);
     Key(*form, Qt::Key_Return);
@@ -153,7 +144,7 @@ TEST_F(SyncPoints, OpeningAnotherSubtitleStartsBothPointsAnew)
     form->CurrentLine = 70;
     form->SelectSubtitleLine(70);
 
-    OpenSubtitle(WriteFile("second.sub", Lines(10)));
+    OpenSubtitle(WriteFile("second.sub", NumberedLines(10)));
     EXPECT_TRUE(FirstActive(*form));
     EXPECT_EQ(form->FirstPointLine, 0);
     EXPECT_EQ(form->LastPointLine, 0);

@@ -28,11 +28,7 @@ namespace {
 
 std::string Lines(int count, const char* first = "")
 {
-    std::string bytes = first;
-    for (int i = 0; i < count; ++i)
-        bytes += "{" + std::to_string(100 + i * 100) + "}{" + std::to_string(150 + i * 100) + "}L" + std::to_string(i) +
-                 "\r\n";
-    return bytes;
+    return first + NumberedLines(count, {.start = 100});
 }
 
 class Trust : public WindowTest {
