@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/translate.h"
+#include "subtitle/blanks.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -17,19 +18,6 @@ namespace {
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
 }
 
 std::string Lower(std::string_view s)

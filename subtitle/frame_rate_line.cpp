@@ -2,6 +2,7 @@
 #include "subtitle/frame_rate_line.h"
 
 #include "common/error.h"
+#include "subtitle/blanks.h"
 #include "subtitle/microdvd.h"
 
 #include <algorithm>
@@ -13,17 +14,9 @@ namespace cuemender {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool IsDecimalNumber(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
+    text = Trimmed(text);
     int digits = 0;
     int points = 0;
     for (char c : text) {

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/translate.h"
+#include "subtitle/blanks.h"
 
 #include <algorithm>
 
@@ -10,27 +11,9 @@ namespace cuemender {
 
 namespace {
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool IsBlankLine(std::string_view s)
-{
-    return Trimmed(s).empty();
 }
 
 bool IsNumberLine(std::string_view s)
@@ -74,13 +57,6 @@ bool TimeAt(std::string_view s, size_t& pos, int64_t& milliseconds, char& separa
         fraction *= 10;
     milliseconds = ((h * 60 + m) * 60 + sec) * 1000 + fraction;
     return true;
-}
-
-size_t SkipBlanks(std::string_view s, size_t pos)
-{
-    while (pos < s.size() && IsBlank(s[pos]))
-        ++pos;
-    return pos;
 }
 
 std::string Quoted(std::string_view text)

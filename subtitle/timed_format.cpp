@@ -113,13 +113,6 @@ std::string_view LineText(std::string_view line, size_t& offset)
     return line.substr(offset);
 }
 
-size_t SkipBlanks(std::string_view s, size_t pos)
-{
-    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
-        ++pos;
-    return pos;
-}
-
 std::string FirstTextLine(std::string_view bytes)
 {
     for (const std::string& line : SplitKeepingLineEnds(bytes.substr(0, 4096))) {

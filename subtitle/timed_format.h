@@ -7,6 +7,7 @@
 // time fields in the lines, writes a time as a field of its own kind, tells a file of its kind by
 // its content, and writes cues as a new file of its kind.
 
+#include "subtitle/blanks.h"
 #include "subtitle/frame_timing.h"
 #include "subtitle/subtitle_format.h"
 
@@ -99,9 +100,6 @@ std::vector<std::string> TimedViewLines(std::span<const TimedCue> cues, const Fr
 // byte-order mark in front (a file's first line, or one that follows files joined with `cat`);
 // `offset` is set to where that text starts in the line.
 std::string_view LineText(std::string_view line, size_t& offset);
-
-// Where the spaces and tabs from `pos` on end in `s`.
-size_t SkipBlanks(std::string_view s, size_t pos);
 
 // The text (as LineText gives it) of the first line in the file's first 4 KiB that is not blank;
 // empty when there is none. Formats without a header are recognised by it.

@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/translate.h"
+#include "subtitle/blanks.h"
 #include "subtitle/microdvd.h"
 
 #include <cstddef>
@@ -18,11 +19,6 @@ constexpr double kBinaryShare = 0.10;
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
 }
 
 // A control byte no subtitle text holds: below space except the tab, and DEL.

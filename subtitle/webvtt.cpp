@@ -3,6 +3,7 @@
 
 #include "common/error.h"
 #include "common/translate.h"
+#include "subtitle/blanks.h"
 #include "subtitle/subrip.h"
 #include "subtitle/timed_format.h"
 
@@ -18,16 +19,6 @@ bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool IsBlankLine(std::string_view s)
-{
-    return SkipBlanks(s, 0) == s.size();
-}
-
 // Digits at `pos`: how many, and their value (at most 9 counted).
 size_t Digits(std::string_view s, size_t& pos, int64_t& value)
 {

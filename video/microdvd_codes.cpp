@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/microdvd_codes.h"
 
+#include "subtitle/blanks.h"
 #include "subtitle/microdvd.h"
 
 namespace cuemender {
@@ -64,16 +65,6 @@ std::optional<uint32_t> ColourOf(std::string_view value)
         bgr = bgr << 4 | static_cast<uint32_t>(digit);
     }
     return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | bgr >> 16;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 std::string WithoutCodesOnce(std::string_view row)
