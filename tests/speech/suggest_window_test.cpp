@@ -178,6 +178,35 @@ TEST_F(SuggestWindow, ACutIsNamedAndEachSideGetsItsPoints)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SuggestWindow, ACutWithoutTrustedSidesIsShownWhereItMayBegin)
+{
+    // The same cut, but the lines start a little early and scatter around the speech, as people
+    // time them: the sides are not trusted on their own, so no point is proposed and the video
+    // shows where the cut may lie, as a click on the position bar would.
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    const size_t kept = 30;
+    std::string text;
+    for (size_t i = 0; i < film.spoken.size(); ++i) {
+        const double early[] = {0.25, 0.1, -0.05};
+        const double shift = (i < kept ? 0.0 : 30.0) - early[i % 3];
+        text += "{" + std::to_string(std::lround((film.spoken[i].start + shift) * 25)) + "}{" +
+                std::to_string(std::lround((film.spoken[i].end + shift) * 25)) + "}Line " + std::to_string(i + 1) +
+                "\r\n";
+    }
+    OpenSubtitle(WriteFile("film.sub", text));
+    OpenVideo(film.path);
+    Suggest();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].indexOf("missing from the video, about 30 s"), -1) << messages[0].toStdString();
+    EXPECT_EQ(form->FirstPointFrame, 0);
+    EXPECT_EQ(form->LastPointFrame, 0);
+    const int32_t shown = form->VideoPlayer->Position();
+    EXPECT_GE(shown, TrueFrame(film.spoken[kept - 1].start)) << messages[0].toStdString();
+    EXPECT_LE(shown, TrueFrame(film.spoken[kept].start) + kTolerance) << messages[0].toStdString();
+    EXPECT_EQ(form->FirstWantFrame->text(), QString::number(shown));  // the wanted frame follows
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SuggestWindow, MusicWithoutSpeechProposesNothing)
 {
     const test::SpeechFilm music = test::MakeMusicFilm();
