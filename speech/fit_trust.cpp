@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speech/fit_trust.h"
 
+#include "speech/cut_sides.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +27,12 @@ constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the s
 constexpr double kLeastPartCoverStrength = 2;
 constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
 constexpr double kLeastEndCoverStrength = 1;
+// A handful of lines at either end on the far side of a cut: they lie on speech no better than
+// chance under the map, and clearly better laid apart from the other lines.
+constexpr size_t kFewestEndLines = 5;
+constexpr double kEndElsewhereGain = 3;  // standard deviations of the moved maps' coverage
+constexpr double kEndElsewhereLeast = 3;
+constexpr double kEndAway = 2;  // seconds from the map
 
 // A map as good elsewhere: its lines agreeing, against this map's.
 constexpr double kRivalShare = 0.7;
@@ -88,6 +96,40 @@ bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, 
     if (Debugging())
         std::fprintf(stderr, " ends covered: %.1f %.1f", first, last);
     return first >= kLeastEndCoverStrength && last >= kLeastEndCoverStrength;
+}
+
+// Whether the first or the last few lines (fewer than BothEndsCover judges) cover the speech too
+// little under the map and clearly better under a map of their own that lays them apart from the
+// rest (before the other lines for the first ones, after them for the last): a cut near that end
+// with those lines on its far side. Lines timed by hand that belong where the map puts them fit
+// now and then about as well elsewhere, but seldom while they lie on speech no better than chance
+// where the map puts them.
+bool AnEndLiesApart(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                    const TimeMap& map)
+{
+    if (lines.size() < 4 * kEndLines)
+        return false;
+    for (size_t count = kFewestEndLines; count <= kEndLines; ++count) {
+        for (const bool first : {true, false}) {
+            const Turn turn{first ? count : lines.size() - count, !first};
+            const std::span<const TimedLine> end = turn.Other(lines);
+            const double here = CoverageOf(end, search, map).Strength();
+            // What BothEndsCover asks of 8 lines, for fewer.
+            if (here >= kLeastEndCoverStrength * std::sqrt(static_cast<double>(count) / kEndLines))
+                continue;
+            const TimeMap own = MapOfTheOtherSide(lines, speech, search, map, turn);
+            const double away = own.Time(0) - map.Time(0);
+            const bool apart = first ? own.Time(end.back().end) <= map.Time(lines[count].start)
+                                     : own.Time(end.front().start) >= map.Time(lines[turn.at - 1].end);
+            const double there = CoverageOf(end, search, own).Strength();
+            if (Debugging())
+                std::fprintf(stderr, "%s %zu lines cover %.1f, %.1f s away %.1f%s\n", first ? "first" : "last", count,
+                             here, away, there, apart ? "" : " (among the others)");
+            if (std::abs(away) >= kEndAway && apart && there >= kEndElsewhereLeast && there >= here + kEndElsewhereGain)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether some part of the lines lies as well on the speech far from where the map puts them, as
@@ -156,6 +198,10 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
                         agreement.Strength() >= kLeastLooseStrength;
     if (!whole && covers)
         whole = EveryPartCovers(lines, search, map) && BothEndsCover(lines, search, map);
+    // Scattered starts at either end of a map the parts follow may still lie on the far side of a
+    // cut: too few to spoil a part, or the ends' coverage over 8 lines.
+    if (whole && covers && LooksTimedByHand(map) && AnEndLiesApart(lines, speech, search, map))
+        whole = false;
     judged.everyPart = whole;
     judged.strong = exact || covers;
     if (Debugging())

@@ -257,6 +257,22 @@ TEST(RealSpeech, RefusesLinesTimedByHandThatBelongElsewhere)
     }
 }
 
+// A stretch of 55 s added to the video after the first 7 lines timed by hand: the map of the rest
+// lays every part of the subtitle on speech, those 7 lines on the added stretch by chance. Their
+// own map before the others tells the cut.
+TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
+{
+    RealFilmRecipe recipe;
+    recipe.seed = 916, recipe.length = 300, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 15;
+    recipe.subtitleRate = 25, recipe.shift = -53.2, recipe.cut = -55, recipe.cutAt = 0.3;
+    recipe.human.lead = 0.2, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
+    const RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+    EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+}
+
 TEST(RealSpeech, TimesTheSpeechFromTheSoundsOwnClock)
 {
     // A transport stream whose clock starts at 10 hours: no 10 hours of silence in front.
