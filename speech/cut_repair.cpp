@@ -242,10 +242,10 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                          place.from, place.to, from, to, before.from, before.to, after.from, after.to);
         // Nothing tells where in the stretch the cut lies: a line its side's map puts in it or past
         // it may be none of that side's (a line of the other side, or of a stretch missing from
-        // the video).
+        // the video). The lines after a stretch added to the video start where it ends.
         while (before.to > before.from && before.map->Time(lines[before.to - 1].start) >= place.from)
             --before.to;
-        while (after.from < after.to && after.map->Time(lines[after.from].start) < place.to)
+        while (after.from < after.to && after.map->Time(lines[after.from].start) < place.to + std::max(0.0, move))
             ++after.from;
     }
     // A point next to a cut goes on a line whose speech starts where its side's map puts it, or

@@ -61,6 +61,21 @@ TEST(CutRepair, ReTimesEverySideOfACut)
     }
 }
 
+TEST(CutRepair, NoPointOnALineOfTheOtherSideOfAnAddedStretch)
+{
+    // 62 s missing, then 27 s added: under the map of the lines after the added stretch, the last
+    // lines before it land inside it, and one of them lay on its speech by chance.
+    RealFilmRecipe recipe = ReadEnglish(1420, 15);
+    recipe.length = 720, recipe.cut = 62, recipe.cutAt = 0.25, recipe.cut2 = -27, recipe.cut2At = 0.65,
+    recipe.shift = 26;
+    const test::RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+    const test::ProposalScore score = test::ScoreProposal(film, suggestion.points);
+    EXPECT_FALSE(suggestion.points.empty()) << DescribeRepair(suggestion);
+    EXPECT_EQ(score.wrongPoints, 0u) << DescribeRepair(suggestion);
+}
+
 TEST(CutRepair, ProposesNothingWithoutATrustedMap)
 {
     struct Case {
