@@ -36,6 +36,20 @@ std::string SubtitleFor(const test::SpeechFilm& film, double rate, double shift)
     return text;
 }
 
+// The film's sentences at 25 fps for a version with 30 s more after the first `kept`: that
+// stretch is missing from the film. Line i starts and ends early[i % early.size()] s early.
+std::string SubtitleWithACut(const test::SpeechFilm& film, size_t kept, const std::vector<double>& early)
+{
+    std::string text;
+    for (size_t i = 0; i < film.spoken.size(); ++i) {
+        const double shift = (i < kept ? 0.0 : 30.0) - early[i % early.size()];
+        text += "{" + std::to_string(std::lround((film.spoken[i].start + shift) * 25)) + "}{" +
+                std::to_string(std::lround((film.spoken[i].end + shift) * 25)) + "}Line " + std::to_string(i + 1) +
+                "\r\n";
+    }
+    return text;
+}
+
 class SuggestWindow : public WindowTest {
 protected:
     // The frame on screen when the sound is `seconds` in (the film's sound starts at frame 0's
@@ -155,14 +169,7 @@ TEST_F(SuggestWindow, ACutIsNamedAndEachSideGetsItsPoints)
     // is missing from this video.
     const test::SpeechFilm film = test::MakeSpeechFilm();
     const size_t kept = 30;
-    std::string text;
-    for (size_t i = 0; i < film.spoken.size(); ++i) {
-        const double shift = i < kept ? 0.0 : 30.0;
-        text += "{" + std::to_string(std::lround((film.spoken[i].start + shift) * 25)) + "}{" +
-                std::to_string(std::lround((film.spoken[i].end + shift) * 25)) + "}Line " + std::to_string(i + 1) +
-                "\r\n";
-    }
-    OpenSubtitle(WriteFile("film.sub", text));
+    OpenSubtitle(WriteFile("film.sub", SubtitleWithACut(film, kept, {0})));
     OpenVideo(film.path);
     Suggest();
     ASSERT_EQ(messages.size(), 1u);
@@ -185,15 +192,7 @@ TEST_F(SuggestWindow, ACutWithoutTrustedSidesIsShownWhereItMayBegin)
     // shows where the cut may lie, as a click on the position bar would.
     const test::SpeechFilm film = test::MakeSpeechFilm();
     const size_t kept = 30;
-    std::string text;
-    for (size_t i = 0; i < film.spoken.size(); ++i) {
-        const double early[] = {0.25, 0.1, -0.05};
-        const double shift = (i < kept ? 0.0 : 30.0) - early[i % 3];
-        text += "{" + std::to_string(std::lround((film.spoken[i].start + shift) * 25)) + "}{" +
-                std::to_string(std::lround((film.spoken[i].end + shift) * 25)) + "}Line " + std::to_string(i + 1) +
-                "\r\n";
-    }
-    OpenSubtitle(WriteFile("film.sub", text));
+    OpenSubtitle(WriteFile("film.sub", SubtitleWithACut(film, kept, {0.25, 0.1, -0.05})));
     OpenVideo(film.path);
     Suggest();
     ASSERT_EQ(messages.size(), 1u);
