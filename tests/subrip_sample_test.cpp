@@ -14,6 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 using namespace cuemender;
 namespace fs = std::filesystem;
@@ -34,11 +38,20 @@ std::string FetchQuickstart()
     const fs::path cache = fs::path(CUEMENDER_TEST_DATA_DIR) / "python-srt-doc";
     const fs::path file = cache / "x" / kQuickstart;
     if (!fs::exists(file)) {
-        fs::create_directories(cache);
-        const std::string command = "cd '" + cache.string() +
+        // Fetched into a folder of this process's own, then moved into place whole: the cases run
+        // in processes side by side, and none may read what another is still unpacking.
+        const fs::path own = cache / ("fetch-" + std::to_string(::getpid()));
+        fs::remove_all(own);
+        fs::create_directories(own);
+        const std::string command = "cd '" + own.string() +
                                     "' && apt-get download python-srt-doc >/dev/null 2>&1"
                                     " && dpkg-deb -x python-srt-doc_*.deb x >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
+        const bool fetched = std::system(command.c_str()) == 0;
+        std::error_code taken;  // another process moved its own copy in first: that one is whole
+        if (fetched)
+            fs::rename(own / "x", cache / "x", taken);
+        fs::remove_all(own);
+        if (!fetched && !fs::exists(file))
             return {};
     }
     return Slurp(file);
