@@ -164,13 +164,7 @@ TEST(MatroskaFixtures, HaveNoSeekIndex)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, FrameExact,
-                         ::testing::Values(VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi, VideoKind::Mpeg2Ps,
-                                           VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::H264Ts,
-                                           VideoKind::HevcMkv, VideoKind::Mpeg1Es, VideoKind::Mpeg2Es,
-                                           VideoKind::H264MkvPipe, VideoKind::H264MkvJoined,
-                                           VideoKind::H264MkvJoinedKeys),
-                         KindCaseName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, FrameExact, ::testing::ValuesIn(kPictureKinds), KindCaseName);
 
 }  // namespace
 }  // namespace cuemender::test

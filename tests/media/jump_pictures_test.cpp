@@ -131,12 +131,7 @@ TEST(JumpPictures, LeavingTheRunUpDecodesOnlyWhatTheFrameNeeds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, JumpPictures,
-                         ::testing::Values(VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi, VideoKind::Mpeg2Ps,
-                                           VideoKind::H264Mkv, VideoKind::H264Mp4, VideoKind::H264Ts,
-                                           VideoKind::HevcMkv, VideoKind::Mpeg2Es, VideoKind::H264MkvPipe,
-                                           VideoKind::H264MkvJoined, VideoKind::H264MkvJoinedKeys),
-                         KindCaseName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, JumpPictures, ::testing::ValuesIn(kPictureKinds), KindCaseName);
 
 }  // namespace
 }  // namespace cuemender::test

@@ -61,6 +61,13 @@ inline void ProcessEvents()
         QCoreApplication::processEvents();
 }
 
+// Every kind of video with pictures, for the tables that run over all of them.
+inline constexpr VideoKind kPictureKinds[] = {
+    VideoKind::Mpeg4Avi, VideoKind::XvidPackedAvi, VideoKind::Mpeg2Ps,       VideoKind::H264Mkv,
+    VideoKind::H264Mp4,  VideoKind::H264Ts,        VideoKind::HevcMkv,       VideoKind::Mpeg1Es,
+    VideoKind::Mpeg2Es,  VideoKind::H264MkvPipe,   VideoKind::H264MkvJoined, VideoKind::H264MkvJoinedKeys,
+};
+
 // Names the cases of a table over video kinds after the kind ("h264_mkv").
 inline std::string KindCaseName(const ::testing::TestParamInfo<VideoKind>& info)
 {
