@@ -21,9 +21,9 @@ constexpr double kLeastPartShare = 0.4;  // of the share agreeing over the whole
 constexpr double kFitProgress = 0.6;     // share of the progress the first correlation takes
 constexpr double kLeastCutGain = 4;      // lines two maps explain beyond a whole fit, to call it a cut
 // Lines timed by a person, judged by how they cover the speech:
-constexpr double kMostScatter = 0.5;       // seconds (standard deviation) of the starts around their rises
-constexpr double kLeastCoverStrength = 6;  // standard deviations of the moved maps' coverage
-constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the scatter, above chance
+constexpr double kMostScatter = 0.5;         // seconds (standard deviation) of the starts around their rises
+constexpr double kLeastCoverStrength = 4.5;  // standard deviations of the moved maps' coverage
+constexpr double kLeastLooseStrength = 4;    // of the lines agreeing within the scatter, above chance
 constexpr double kLeastPartCoverStrength = 2;
 constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
 constexpr double kLeastEndCoverStrength = 1;
