@@ -21,9 +21,9 @@ constexpr double kLeastPartShare = 0.4;  // of the share agreeing over the whole
 constexpr double kFitProgress = 0.6;     // share of the progress the first correlation takes
 constexpr double kLeastCutGain = 4;      // lines two maps explain beyond a whole fit, to call it a cut
 // Lines timed by a person, judged by how they cover the speech:
-constexpr double kMostScatter = 0.5;       // seconds (standard deviation) of the starts around their rises
-constexpr double kLeastCoverStrength = 6;  // standard deviations of the moved maps' coverage
-constexpr double kLeastLooseStrength = 4;  // of the lines agreeing within the scatter, above chance
+constexpr double kMostScatter = 0.5;         // seconds (standard deviation) of the starts around their rises
+constexpr double kLeastCoverStrength = 4.5;  // standard deviations of the moved maps' coverage
+constexpr double kLeastLooseStrength = 4;    // of the lines agreeing within the scatter, above chance
 constexpr double kLeastPartCoverStrength = 2;
 constexpr size_t kEndLines = 8;  // lines at either end that must cover the speech too
 constexpr double kLeastEndCoverStrength = 1;
@@ -33,6 +33,10 @@ constexpr size_t kFewestEndLines = 5;
 constexpr double kEndElsewhereGain = 3;  // standard deviations of the moved maps' coverage
 constexpr double kEndElsewhereLeast = 3;
 constexpr double kEndAway = 2;  // seconds from the map
+// More lines than that beyond where the lines stop following the map: their own map must lay them
+// on speech this much better (standard deviations of chance), by coverage and by starts.
+constexpr size_t kFewestSideLines = 2 * kEndLines;
+constexpr double kSideElsewhereGain = 2;
 
 // A map as good elsewhere: its lines agreeing, against this map's.
 constexpr double kRivalShare = 0.7;
@@ -132,6 +136,34 @@ bool AnEndLiesApart(std::span<const TimedLine> lines, std::span<const float> spe
     return false;
 }
 
+// Whether the lines on the far side of where they stop following the map (or start to), too many
+// for AnEndLiesApart, lie clearly better under a map of their own away from this one, both by how
+// they cover the speech and by how many of them start near a rise: a cut whose far side is spread
+// over enough of the subtitle that, on dense speech, every quarter still covers the speech better
+// than chance. Lines that belong where the map puts them but lie under a louder bed reach one of
+// the two elsewhere now and then, seldom both.
+bool ASideLiesElsewhere(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
+                        const TimeMap& map)
+{
+    const std::optional<Turn> turn = FindTurn(lines, search, map);
+    if (!turn || turn->Other(lines).size() < kFewestSideLines)
+        return false;
+    const std::span<const TimedLine> other = turn->Other(lines);
+    const TimeMap own = MapOfTheOtherSide(lines, speech, search, map, *turn);
+    const double away = own.Time(0) - map.Time(0);
+    const double here = CoverageOf(other, search, map).Strength();
+    const double there = CoverageOf(other, search, own).Strength();
+    const double startsHere = AgreementOf(other, search, map).Strength();
+    const double startsThere = AgreementOf(other, search, own).Strength();
+    const bool elsewhere = std::abs(away) >= kEndAway && there >= kEndElsewhereLeast &&
+                           there >= here + kSideElsewhereGain && startsThere >= startsHere + kSideElsewhereGain;
+    if (Debugging())
+        std::fprintf(stderr, "%zu lines %s line %zu cover %.1f, %.1f s away %.1f; starts %.1f, there %.1f%s\n",
+                     other.size(), turn->followsBefore ? "from" : "before", turn->at, here, away, there, startsHere,
+                     startsThere, elsewhere ? ": they lie elsewhere" : "");
+    return elsewhere;
+}
+
 // Whether some part of the lines lies as well on the speech far from where the map puts them, as
 // on material that repeats: nothing then tells which place is right.
 bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
@@ -201,6 +233,9 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
     // Scattered starts at either end of a map the parts follow may still lie on the far side of a
     // cut: too few to spoil a part, or the ends' coverage over 8 lines.
     if (whole && covers && LooksTimedByHand(map) && AnEndLiesApart(lines, speech, search, map))
+        whole = false;
+    // So may a larger run, on speech dense enough that the lines cover it anywhere.
+    if (whole && covers && LooksTimedByHand(map) && ASideLiesElsewhere(lines, speech, search, map))
         whole = false;
     judged.everyPart = whole;
     judged.strong = exact || covers;

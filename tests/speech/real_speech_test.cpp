@@ -273,6 +273,23 @@ TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
     EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
 }
 
+// Dense Czech dialogue timed by hand with 23 s missing from the video after 29 of 66 lines: the
+// map of the lines after the cut lays those before it on other dialogue, and on speech this dense
+// every quarter still covers it better than chance. Their own map, 23 s later, lays them clearly
+// better, by coverage and by starts: a cut.
+TEST(RealSpeech, RefusesLinesTimedByHandWithManyBeforeAMissingStretch)
+{
+    RealFilmRecipe recipe;
+    recipe.language = "cs", recipe.seed = 1533, recipe.length = 300, recipe.gapLeast = 0.2, recipe.gapMost = 1.5;
+    recipe.bedBelow = 15, recipe.subtitleRate = 24, recipe.shift = -29.1, recipe.cut = 23, recipe.cutAt = 0.4;
+    recipe.human.lead = 0.12, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
+    const RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+    EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+}
+
 TEST(RealSpeech, TimesTheSpeechFromTheSoundsOwnClock)
 {
     // A transport stream whose clock starts at 10 hours: no 10 hours of silence in front.
