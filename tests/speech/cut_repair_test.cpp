@@ -76,6 +76,22 @@ TEST(CutRepair, NoPointOnALineOfTheOtherSideOfAnAddedStretch)
     EXPECT_EQ(score.wrongPoints, 0u) << DescribeRepair(suggestion);
 }
 
+TEST(CutRepair, AStretchMissingNearTheStartIsNoWholeFit)
+{
+    // 49 s missing after the first ten lines: the single map of the lines after the cut laid four
+    // of those ten on speech by chance, and the stray starts made it look timed by hand, so that it
+    // was trusted by how the lines cover the speech, its first point 49 s off.
+    RealFilmRecipe recipe = ReadEnglish(1520, 15);
+    recipe.cut = 49, recipe.cutAt = 0.3, recipe.subtitleRate = 29.97, recipe.shift = -44;
+    const test::RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+    const std::vector<SuggestedPoint> proposed =
+        suggestion.found ? std::vector<SuggestedPoint>{suggestion.first, suggestion.last} : suggestion.points;
+    EXPECT_EQ(test::ScoreProposal(film, proposed).wrongPoints, 0u) << DescribeRepair(suggestion);
+}
+
 TEST(CutRepair, ProposesNothingWithoutATrustedMap)
 {
     struct Case {
