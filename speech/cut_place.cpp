@@ -10,9 +10,6 @@ namespace cuemender {
 
 namespace {
 
-// Of the score, in frames predicted right: what a few frames of noise make.
-constexpr double kSlack = 0.5;
-
 // Running sums of how well `map` predicts each frame: positive where a line lies on more speech
 // than the average or a pause lies on less, negative the other way round.
 std::vector<double> PredictionSums(std::span<const TimedLine> lines, std::span<const float> evidence,
@@ -42,7 +39,8 @@ double LineShare(std::span<const TimedLine> lines, const TimeMap& map, size_t fr
 }  // namespace
 
 CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to)
+                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to,
+                  double slack)
 {
     const TimeMap& known = before ? *before : *after;
     const auto frames = static_cast<int64_t>(frameEvidence.size());
@@ -83,11 +81,19 @@ CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frame
     // The frames around the best that score about as well: nothing tells them apart (a pause in
     // both maps, or silence at the start of an added stretch).
     int64_t first = best;
-    while (first > lo && score(first - 1) >= bestScore - kSlack)
+    while (first > lo && score(first - 1) >= bestScore - slack)
         --first;
     int64_t last = best;
-    while (last < hi && score(last + 1) >= bestScore - kSlack)
+    while (last < hi && score(last + 1) >= bestScore - slack)
         ++last;
+    if (slack > kCutPlaceSlack) {
+        for (int64_t cut = lo; cut <= hi; ++cut) {
+            if (score(cut) >= bestScore - slack) {
+                first = std::min(first, cut);
+                last = std::max(last, cut);
+            }
+        }
+    }
     auto time = [&](int64_t frame) { return known.start + static_cast<double>(frame) / known.rate; };
     return {time(first), time(last)};
 }

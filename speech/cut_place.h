@@ -14,6 +14,9 @@
 
 namespace cuemender {
 
+// Of the score, in frames predicted right: what a few frames of noise make.
+inline constexpr double kCutPlaceSlack = 0.5;
+
 // Video times (seconds on the file's clock) the cut may lie between.
 struct CutPlace {
     double from = 0;
@@ -24,7 +27,11 @@ struct CutPlace {
 // `from` to `to` seconds. `frameEvidence` is the speech per video frame the maps were fitted on,
 // frame 0 at `before.start`. Without `after` (its side of the cut left no map), the cut is where
 // the speech stops following `before`; without `before`, where it starts following `after`.
+// `slack`: of the score (the frames predicted right, weighted by how clearly they are speech or
+// not), what the frames around the best may fall short of it by and still be where the cut lies.
+// Above the least, every frame searched that scores so counts, not only those next to the best.
 CutPlace PlaceCut(std::span<const TimedLine> lines, std::span<const float> frameEvidence,
-                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to);
+                  const std::optional<TimeMap>& before, const std::optional<TimeMap>& after, double from, double to,
+                  double slack = kCutPlaceSlack);
 
 }  // namespace cuemender

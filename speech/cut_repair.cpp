@@ -20,6 +20,11 @@ constexpr int kMostDepth = 3;           // splits of a split
 constexpr double kLeastLead = 0.05;  // seconds
 constexpr size_t kEdgeLines = 3;     // lines next to a cut its place is looked for among
 constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech, at most
+// Where else a cut may lie: the lines next to it searched, and what the frames there may score
+// below the best (a few seconds of speech both maps predict nearly alike).
+constexpr size_t kWideLines = 8;
+constexpr double kLooseSlack = 10;
+constexpr double kSameRise = 0.1;  // seconds between two lines' starts that lie on one rise
 // A line next to a cut whose start the sound hides: the evidence under it, and before it.
 constexpr double kSpokenLine = 0.6;
 constexpr double kPauseBefore = 0.3;  // seconds
@@ -121,7 +126,8 @@ public:
         const std::optional<TimeMap>& known = judged.cut->before ? judged.cut->before : judged.cut->after;
         const std::optional<double> scale = known ? std::optional(known->fit.scale) : std::nullopt;
         Side(from, from + end, depth, scale);
-        repair.cuts.push_back({judged.cut->time, judged.cut->until, judged.cut->move});
+        repair.cuts.push_back(
+            {judged.cut->time, judged.cut->until, judged.cut->move, judged.cut->before, judged.cut->after});
         // The lines neither map takes lie in a stretch missing from the video, or are the lines
         // between two cuts: those get a side when their map is trusted.
         if (begin - end >= kFewestSideLines) {
@@ -130,7 +136,7 @@ public:
                 repair.repeats = repair.repeats || LiesAsWellElsewhere(lines_.subspan(from + end, begin - end), speech_,
                                                                        search_, middle.map);
                 repair.sides.push_back({from + end, from + begin, middle.map});
-                repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt});
+                repair.cuts.push_back({judged.cut->time, judged.cut->until, std::nullopt, std::nullopt, std::nullopt});
             }
         }
         Side(from + begin, to, depth, scale);
@@ -240,13 +246,53 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
         if (Debugging())
             std::fprintf(stderr, "repair: cut %zu placed %.2f-%.2f (searched %.2f-%.2f), sides %zu-%zu %zu-%zu\n", c,
                          place.from, place.to, from, to, before.from, before.to, after.from, after.to);
+        // Where else the cut may lie as far as the frames tell: where the two maps predict nearly
+        // the same (dense speech on both), a few frames of noise move it by seconds. Searched
+        // further into both sides.
+        const double wideFrom =
+            before.map->Time(lines[before.to - std::min<size_t>(kWideLines, before.to - before.from)].start);
+        const double wideTo =
+            std::max(wideFrom + 1, after.map->Time(lines[std::min(after.to, after.from + kWideLines) - 1].start) -
+                                       std::max(0.0, move));
+        const CutPlace loose = PlaceCut(lines.subspan(before.from, after.to - before.from), speech, *before.map,
+                                        *after.map, wideFrom, wideTo, kLooseSlack);
+        if (Debugging())
+            std::fprintf(stderr, "repair: cut %zu may lie %.2f-%.2f (searched %.2f-%.2f)\n", c, loose.from, loose.to,
+                         wideFrom, wideTo);
+        // Before a stretch added to the video, the lines of the far side land in its speech under
+        // this side's map, and one lies on it by chance now and then: no line is kept where the
+        // cut may lie. Next to a stretch missing from the video, a line missing lies on the far
+        // side's speech under this side's map: where the cut may lie, a line that starts on the
+        // same rise as a line the other side's map puts there is taken off, and every line past it.
+        const bool added = move > 0;
+        const double until = added ? std::min(place.from, loose.from) : place.from;
+        const double since = added ? std::max(place.to, loose.to) : place.to;
+        auto startsWith = [&](size_t i, const TimeMap& map, size_t from, size_t to, const TimeMap& across) {
+            const double at = map.Time(lines[i].start);
+            for (size_t j = from; j < to; ++j)
+                if (std::abs(across.Time(lines[j].start) - at) <= kSameRise)
+                    return true;
+            return false;
+        };
         // Nothing tells where in the stretch the cut lies: a line its side's map puts in it or past
         // it may be none of that side's (a line of the other side, or of a stretch missing from
         // the video). The lines after a stretch added to the video start where it ends.
-        while (before.to > before.from && before.map->Time(lines[before.to - 1].start) >= place.from)
+        while (before.to > before.from && before.map->Time(lines[before.to - 1].start) >= until)
             --before.to;
-        while (after.from < after.to && after.map->Time(lines[after.from].start) < place.to + std::max(0.0, move))
+        while (after.from < after.to && after.map->Time(lines[after.from].start) < since + std::max(0.0, move))
             ++after.from;
+        if (!added) {
+            // The innermost such line, and every line past it.
+            for (size_t i = before.to; i > before.from && before.map->Time(lines[i - 1].start) >= loose.from; --i)
+                if (startsWith(i - 1, *before.map, i, after.to, *after.map))
+                    before.to = i - 1;
+            for (size_t i = after.from; i < after.to && after.map->Time(lines[i].start) <= loose.to; ++i)
+                if (startsWith(i, *after.map, before.from, i, *before.map))
+                    after.from = i + 1;
+            if (Debugging())
+                std::fprintf(stderr, "repair: cut %zu, sides %zu-%zu %zu-%zu where no line starts with another\n", c,
+                             before.from, before.to, after.from, after.to);
+        }
     }
     // A point next to a cut goes on a line whose speech starts where its side's map puts it, or
     // at least lies under it, and lies better there than where the other side's map puts it: a
@@ -257,6 +303,10 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                 continue;
             const bool atEnd = side == &repair.sides[c];
             const std::optional<TimeMap>& other = atEnd ? repair.sides[c + 1].map : repair.sides[c].map;
+            // Where the other side's lines lie: under its map, else under the one the cut search
+            // found for them. It keeps this side's point off their speech, and never gives one.
+            const std::optional<TimeMap>& rival =
+                other ? other : (atEnd ? repair.cuts[c].after : repair.cuts[c].before);
             if (!other) {
                 // The other side has no map: the cut lies where the speech stops following this
                 // side's (or starts to), as the cut the lines told bounds it.
@@ -316,16 +366,16 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
             std::optional<double> heard;
             const RepairedSide& rest = atEnd ? repair.sides[c + 1] : repair.sides[c];
             std::vector<size_t> others;  // lines of the other side, and those its speech is heard under
-            for (size_t i = rest.from; other && i < rest.to; ++i)
+            for (size_t i = rest.from; rival && i < rest.to; ++i)
                 others.push_back(i);
-            if (other && rest.to > rest.from) {
+            if (rival && rest.to > rest.from) {
                 size_t misses = 0;
                 for (size_t k = 0; misses < kMostMissesHeard; ++k) {
                     if (atEnd ? k >= rest.from + 1 : rest.to - 1 + k >= lines.size())
                         break;
                     const size_t i = atEnd ? rest.from - k : rest.to - 1 + k;
-                    if (Agrees(RisesUnder(lines.subspan(i, 1), search, *other, 1.0).front())) {
-                        const double t = other->Time(lines[i].start);
+                    if (Agrees(RisesUnder(lines.subspan(i, 1), search, *rival, 1.0).front())) {
+                        const double t = rival->Time(lines[i].start);
                         heard = !heard ? t : atEnd ? std::min(*heard, t) : std::max(*heard, t);
                         others.push_back(i);
                         misses = 0;
@@ -334,9 +384,16 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                     }
                 }
             }
+            // A stretch added to the video lies between the two sides' speech.
+            const double added = std::max(0.0, repair.cuts[c].move.value_or(0.0));
+            if (Debugging())
+                std::fprintf(
+                    stderr, "repair: cut %zu %s side %zu-%zu: other %s, rival %s, heard %.2f, added %.1f, %zu others\n",
+                    c, atEnd ? "before" : "after", side->from, side->to, other ? "trusted" : "none",
+                    rival ? "yes" : "none", heard.value_or(-1), added, others.size());
             auto beyondHeard = [&](size_t i) {
                 const double t = side->map->Time(lines[i].start);
-                return !heard || (atEnd ? t < *heard - kHeardMargin : t > *heard + kHeardMargin);
+                return !heard || (atEnd ? t < *heard - added - kHeardMargin : t > *heard + added + kHeardMargin);
             };
             // Its start lies in the speech of a line of the other side, where that side's map puts
             // it: a line of the other side (or of a stretch missing from the video) lies on the
@@ -344,8 +401,8 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
             auto claimed = [&](size_t i) {
                 const double at = side->map->Time(lines[i].start);
                 return std::any_of(others.begin(), others.end(), [&](size_t j) {
-                    return j != i && at >= other->Time(lines[j].start) - kClaimedWithin &&
-                           at <= other->Time(std::max(lines[j].end, lines[j].start + 1)) + kClaimedWithin;
+                    return j != i && at >= rival->Time(lines[j].start) - kClaimedWithin &&
+                           at <= rival->Time(std::max(lines[j].end, lines[j].start + 1)) + kClaimedWithin;
                 });
             };
             // A line the other side's map lays on speech too, as one of its own next to the cut:

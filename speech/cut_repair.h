@@ -25,6 +25,10 @@ struct RepairedCut {
     double time = 0;  // seconds on the file's clock the cut lies between
     double until = 0;
     std::optional<double> move;  // seconds the lines after it lie later than those before (> 0: added)
+    // The maps the cut search found for the lines before it and after it, trusted or not: where the
+    // other side's speech lies when that side has no trusted map of its own.
+    std::optional<TimeMap> before;
+    std::optional<TimeMap> after;
 };
 
 struct CutRepair {

@@ -224,6 +224,13 @@ std::optional<CutGuess> FindCut(std::span<const TimedLine> lines, std::span<cons
     guess.beforeFollows = turn->followsBefore;
     (turn->followsBefore ? guess.before : guess.after) = map;
     guess.turn = turn->at;
+    if (LooksTimedByHand(map)) {
+        const TimeMap own = RefineOnRises(turn->Following(lines), search, map);
+        guess.followingExact = !LooksTimedByHand(own);
+        if (Debugging())
+            std::fprintf(stderr, "one-sided cut: the following side alone scatters %.3f s, lead %.3f s\n", own.spread,
+                         own.lead);
+    }
     return guess;
 }
 

@@ -29,6 +29,10 @@ struct CutGuess {
     std::optional<TimeMap> before;
     std::optional<TimeMap> after;
     size_t turn = 0;  // without `move`: the first line of the side the single map does not follow
+    // Without `move`: the lines the single map follows, on their own, start exactly on their speech
+    // while the map (fitted to every line) scatters as a person's timing does. The scatter then
+    // comes from the other side's lines.
+    bool followingExact = false;
 };
 
 // `lines` sorted by start, `map` the best single map of them all, `frameEvidence` the speech per

@@ -217,7 +217,8 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
     judged.agreement = agreement;
     const bool exact = agreement.Share() >= kLeastAgreeing && agreement.Share() >= agreement.chance + kLeastAbove &&
                        agreement.Strength() >= kLeastStrength;
-    bool whole = exact && EveryPartFollows(lines, search, map, agreement.Share());
+    const bool exactWhole = exact && EveryPartFollows(lines, search, map, agreement.Share());
+    bool whole = exactWhole;
     // Starts scattered as a person sets them agree only loosely, as they would here and there by
     // chance: how the lines cover the speech tells them from chance.
     const Coverage coverage = CoverageOf(lines, search, map);
@@ -255,7 +256,10 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
     // holds both sides of it: two maps that lay clearly more lines on speech tell the cut.
     if (whole && judged.cut && Debugging())
         std::fprintf(stderr, "cut under a whole fit: gain %.0f\n", judged.cut->gain);
-    if (whole && (!judged.cut || !judged.cut->move || judged.cut->gain < kLeastCutGain))
+    // Lines trusted by how they cover the speech, one side of which starts exactly on its speech
+    // on its own: the rest lie off it as the far side of a cut does.
+    const bool exactSide = !exactWhole && judged.cut && !judged.cut->move && judged.cut->followingExact;
+    if (whole && !exactSide && (!judged.cut || !judged.cut->move || judged.cut->gain < kLeastCutGain))
         judged.cut.reset();
     // Lines timed by a person agree loosely, as they would somewhere else now and then: their
     // coverage of the speech already tells them from chance.

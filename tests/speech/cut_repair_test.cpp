@@ -76,6 +76,56 @@ TEST(CutRepair, NoPointOnALineOfTheOtherSideOfAnAddedStretch)
     EXPECT_EQ(score.wrongPoints, 0u) << DescribeRepair(suggestion);
 }
 
+TEST(CutRepair, NoPointNextToACutTheFramesPlaceSecondsOff)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+    };
+    auto dense = [](uint32_t seed, double bedBelow) {
+        RealFilmRecipe recipe = ReadEnglish(seed, bedBelow);
+        recipe.language = "cs", recipe.gapLeast = 0.2, recipe.gapMost = 1.5;
+        return recipe;
+    };
+    // The frames put each cut 6-11 s off, and a line of the other side (or of the stretch missing
+    // from the video) lay on speech there under this side's map, got the point, and was 15-47 s off.
+    RealFilmRecipe added = ReadEnglish(1504, 15);
+    added.length = 480, added.cut = -15, added.cutAt = 0.3, added.shift = 39.2;
+    RealFilmRecipe missing = dense(1510, 15);
+    missing.length = 480, missing.cut = 38, missing.cutAt = 0.5, missing.shift = -37;
+    RealFilmRecipe addedDense = dense(1420, 10);
+    addedDense.length = 480, addedDense.cut = -47, addedDense.cutAt = 0.3, addedDense.shift = 26;
+    const Case cases[] = {
+        {"en sparse, 15 s added", added},
+        {"cs dense, 38 s missing", missing},
+        {"cs dense, 47 s added", addedDense},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        EXPECT_FALSE(suggestion.points.empty()) << DescribeRepair(suggestion);
+        EXPECT_EQ(test::ScoreProposal(film, suggestion.points).wrongPoints, 0u) << DescribeRepair(suggestion);
+    }
+}
+
+TEST(CutRepair, AStretchMissingNearTheStartIsNoWholeFit)
+{
+    // 49 s missing after the first ten lines: the single map of the lines after the cut laid four
+    // of those ten on speech by chance, and the stray starts made it look timed by hand, so that it
+    // was trusted by how the lines cover the speech, its first point 49 s off.
+    RealFilmRecipe recipe = ReadEnglish(1520, 15);
+    recipe.cut = 49, recipe.cutAt = 0.3, recipe.subtitleRate = 29.97, recipe.shift = -44;
+    const test::RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion =
+        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+    const std::vector<SuggestedPoint> proposed =
+        suggestion.found ? std::vector<SuggestedPoint>{suggestion.first, suggestion.last} : suggestion.points;
+    EXPECT_EQ(test::ScoreProposal(film, proposed).wrongPoints, 0u) << DescribeRepair(suggestion);
+}
+
 TEST(CutRepair, ProposesNothingWithoutATrustedMap)
 {
     struct Case {
