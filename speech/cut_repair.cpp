@@ -152,6 +152,8 @@ public:
     {
         CutRepair before = std::move(repair);
         repair = {};
+        // Material found to repeat stays so, whatever the lines split again find.
+        repair.repeats = before.repeats;
         for (size_t i = 0; i < before.sides.size();) {
             size_t j = i;
             while (j + 1 < before.sides.size() && !before.sides[i].map && !before.sides[j + 1].map)

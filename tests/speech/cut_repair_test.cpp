@@ -141,10 +141,13 @@ TEST(CutRepair, ProposesNothingWithoutATrustedMap)
     loop.length = 400, loop.loop = 95, loop.cut = 30, loop.cutAt = 0.5;
     RealFilmRecipe loopWhole = loop;
     loopWhole.seed = 2, loopWhole.cut = 0;
+    // Here the side found to repeat is split once more with its neighbour, and that split finds
+    // nothing repeating in its own lines.
+    RealFilmRecipe loopSplitAgain = loop;
+    loopSplitAgain.seed = 1619, loopSplitAgain.subtitleRate = 30, loopSplitAgain.shift = -41.3;
     const Case cases[] = {
-        {"another film's subtitle", other},
-        {"music alone", music},
-        {"a repeated loop with a cut", loop},
+        {"another film's subtitle", other},   {"music alone", music},
+        {"a repeated loop with a cut", loop}, {"a repeated loop with a cut, split again", loopSplitAgain},
         {"a repeated loop", loopWhole},
     };
     for (const Case& c : cases) {
