@@ -70,6 +70,19 @@ RealFilmRecipe CzechOverMusic()
     return r;
 }
 
+// What the suggestion makes of a film's subtitle and sound.
+SyncSuggestion SuggestFor(const RealFilm& film)
+{
+    return SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+}
+
+// Refused, with the message that says no fit can be trusted.
+void ExpectNoTrustedFit(const SyncSuggestion& suggestion)
+{
+    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
+    EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+}
+
 void ExpectLinesWithinTwoFrames(const RealFilm& film, const SyncSuggestion& suggestion)
 {
     ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
@@ -127,8 +140,7 @@ TEST(RealSpeech, FitsEveryKindOfFilm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RealFilm film = test::MakeRealFilm(c.recipe);
-        ExpectLinesWithinTwoFrames(
-            film, SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration)));
+        ExpectLinesWithinTwoFrames(film, SuggestFor(film));
     }
 }
 
@@ -162,10 +174,8 @@ TEST(RealSpeech, GivesNoPointsWhereNoSingleMapFits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RealFilm film = test::MakeRealFilm(c.recipe);
-        const SyncSuggestion suggestion =
-            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
-        EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
-        EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+        const SyncSuggestion suggestion = SuggestFor(film);
+        ExpectNoTrustedFit(suggestion);
         if (c.cut) {
             ASSERT_TRUE(suggestion.cutSeconds) << DescribeSuggestion(suggestion);
             // The benchmark counts the films placed within 2 s; one film here may miss by a little.
@@ -213,8 +223,7 @@ TEST(RealSpeech, FitsLinesTimedByHand)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const RealFilm film = test::MakeRealFilm(c.recipe);
-        const SyncSuggestion suggestion =
-            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        const SyncSuggestion suggestion = SuggestFor(film);
         ASSERT_TRUE(suggestion.found) << DescribeSuggestion(suggestion);
         const test::FilmScore score = test::ScoreSuggestion(film, suggestion);
         ASSERT_GT(score.lines, 20u);
@@ -250,10 +259,8 @@ TEST(RealSpeech, RefusesLinesTimedByHandThatBelongElsewhere)
     for (const RealFilmRecipe& recipe : {other, czechOther, cut}) {
         SCOPED_TRACE(recipe.seed);
         const RealFilm film = test::MakeRealFilm(recipe);
-        const SyncSuggestion suggestion =
-            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
-        EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
-        EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+        const SyncSuggestion suggestion = SuggestFor(film);
+        ExpectNoTrustedFit(suggestion);
     }
 }
 
@@ -267,10 +274,8 @@ TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
     recipe.subtitleRate = 25, recipe.shift = -53.2, recipe.cut = -55, recipe.cutAt = 0.3;
     recipe.human.lead = 0.2, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
     const RealFilm film = test::MakeRealFilm(recipe);
-    const SyncSuggestion suggestion =
-        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
-    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
-    EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+    const SyncSuggestion suggestion = SuggestFor(film);
+    ExpectNoTrustedFit(suggestion);
 }
 
 // Dense Czech dialogue timed by hand with 23 s missing from the video after 29 of 66 lines: the
@@ -284,10 +289,8 @@ TEST(RealSpeech, RefusesLinesTimedByHandWithManyBeforeAMissingStretch)
     recipe.bedBelow = 15, recipe.subtitleRate = 24, recipe.shift = -29.1, recipe.cut = 23, recipe.cutAt = 0.4;
     recipe.human.lead = 0.12, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
     const RealFilm film = test::MakeRealFilm(recipe);
-    const SyncSuggestion suggestion =
-        SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
-    EXPECT_FALSE(suggestion.found) << DescribeSuggestion(suggestion);
-    EXPECT_EQ(DescribeSuggestion(suggestion).rfind("No fit found that can be trusted", 0), 0u);
+    const SyncSuggestion suggestion = SuggestFor(film);
+    ExpectNoTrustedFit(suggestion);
 }
 
 TEST(RealSpeech, TimesTheSpeechFromTheSoundsOwnClock)
