@@ -520,8 +520,8 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
         <translation>film o 1001 klatek wstecz, o 1001 klatek dalej (skok o 1000, a potem krok o jedną klatkę)</translation>
     </message>
     <message>
-        <source>A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current line (one on the last line before the cut, one on the first after it); Tools &gt; Sync Points lists them.</source>
-        <translation>Film z wyciętą lub dodaną sceną: przed ostatnim Enter Ctrl+P dodaje punkt w bieżącym wierszu (jeden w ostatnim wierszu przed cięciem, jeden w pierwszym po nim); Narzędzia &gt; Punkty synchronizacji wyświetla ich listę.</translation>
+        <source>A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current line (one on the last line before the cut, one on the first after it); Tools &gt; Sync Points lists them. Points Ctrl+G finds for such a video come up one by one, each after the Enter on the one before.</source>
+        <translation>Film z wyciętą lub dodaną sceną: przed ostatnim Enter Ctrl+P dodaje punkt w bieżącym wierszu (jeden w ostatnim wierszu przed cięciem, jeden w pierwszym po nim); Narzędzia &gt; Punkty synchronizacji wyświetla ich listę. Punkty, które Ctrl+G znajduje dla takiego filmu, pojawiają się po kolei, każdy po Enter na poprzednim.</translation>
     </message>
 </context>
 <context>
@@ -641,6 +641,17 @@ albo wybierz je samodzielnie klawiszami (Help &gt; Klawiatura i sposób pracy, F
     <message>
         <source>Check both points.</source>
         <translation>Sprawdź oba punkty.</translation>
+    </message>
+</context>
+<context>
+    <name>PointWalk</name>
+    <message>
+        <source>Suggested point %1 of %2, line %3: step the video to where the line begins, then ENTER.</source>
+        <translation>Proponowany punkt %1 z %2, wiersz %3: przestaw film na klatkę, w której wiersz się zaczyna, i naciśnij ENTER.</translation>
+    </message>
+    <message>
+        <source>Suggested point %1 of %1, line %2: ENTER converts through every point.</source>
+        <translation>Proponowany punkt %1 z %1, wiersz %2: ENTER przelicza przez wszystkie punkty.</translation>
     </message>
 </context>
 <context>

@@ -36,7 +36,8 @@ const char* const kSteps[] = {
     Translatable(
         "KeyGuide",
         "A video with a scene cut out or added: before the last Enter, Ctrl+P adds a point on the current "
-        "line (one on the last line before the cut, one on the first after it); Tools > Sync Points lists them."),
+        "line (one on the last line before the cut, one on the first after it); Tools > Sync Points lists them. "
+        "Points Ctrl+G finds for such a video come up one by one, each after the Enter on the one before."),
     Translatable("KeyGuide", "Save (Ctrl+S). Ctrl+Z undoes a conversion."),
 };
 const char* const kWorkflowTitle = Translatable("KeyGuide", "Workflow");

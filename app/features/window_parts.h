@@ -44,6 +44,8 @@ public:
     // Stores both points as ENTER would store them, makes the first one active and shows it:
     // its line selected and the video on its frame.
     virtual void ProposePoints(int32_t firstLine, int32_t firstFrame, int32_t lastLine, int32_t lastFrame) = 0;
+    // Stores the first point as ENTER on it does and makes the last one active, showing it.
+    virtual void AcceptFirstPoint() = 0;
     // Makes `line` the current line, as Up and Down do, and steps the video to `frame` (when it
     // is open and `frame` is not below 0), as a click on the position bar does.
     virtual void GoToLineAndFrame(int32_t line, int32_t frame) = 0;

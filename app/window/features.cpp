@@ -10,6 +10,7 @@
 #include "app/features/history_menu.h"
 #include "app/features/overlay_feature.h"
 #include "app/features/placed_lines_feature.h"
+#include "app/features/point_walk.h"
 #include "app/features/points_feature.h"
 #include "app/features/recent_files.h"
 #include "app/features/remembered_places.h"
@@ -83,6 +84,7 @@ void TForm1::CreateFeatures()
     const SuggestFeature& suggest = Add<SuggestFeature>(Features, parts, sound, points);
     SuggestSyncPoints1 = suggest.Command();
     Add<PlacedLinesFeature>(Features, parts, strip, suggest);
+    Add<PointWalk>(Features, parts, points, suggest);
     AddSyncPoint1 = points.AddCommand();
     RemoveSyncPoint1 = points.RemoveCommand();
     SyncPointList1 = points.ListCommand();

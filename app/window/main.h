@@ -150,7 +150,7 @@ public:
     int32_t FrameField(const toolkit::Edit* field) const;
     void StorePoint(Point point);
     void SwitchPoint();
-    void AcceptFirstPoint();
+    void AcceptFirstPoint() override;
     void ReturnToFirstPoint();
     void ConfirmConversion();
     void ShowNewEncoding() override;

@@ -70,11 +70,12 @@ protected:
         QTest::keyClick(form.get(), key);
         Settle();
     }
-    // ENTER on the proposed first point, ENTER (answered Yes) on the last, then Save As into
-    // window.sub; its path.
-    std::string ConvertProposedAndSave()
+    // ENTER on each of the `points` proposed but the last (two: the first), ENTER (answered Yes)
+    // on the last, then Save As into window.sub; its path.
+    std::string ConvertProposedAndSave(size_t points = 2)
     {
-        Key(Qt::Key_Return);
+        for (size_t i = 1; i < points; ++i)
+            Key(Qt::Key_Return);  // each point but the last: kept, and the next one shown
         confirmAnswers.push_back(toolkit::Answer::Yes);
         Key(Qt::Key_Return);
         const std::string saved = (dir / "window.sub").string();
@@ -398,7 +399,7 @@ TEST_F(HeadlessSync, SuggestRepairsACutAndWritesWhatTheWindowWrites)
     EXPECT_GE(100 * within, 95 * film.spoken.size()) << within << " of " << film.spoken.size();
 
     // The window proposes the same points: the first and last as the two, the others added, and
-    // ENTER, ENTER and Yes write the same file.
+    // ENTER on each of them in turn and Yes write the same file.
     std::vector<LinePoint> printed;
     for (size_t at = run.out.find("point: line "); at != std::string::npos; at = run.out.find("point: line ", at + 1)) {
         int line = 0, frame = 0;
@@ -419,7 +420,7 @@ TEST_F(HeadlessSync, SuggestRepairsACutAndWritesWhatTheWindowWrites)
     const std::span<const LinePoint> added = form->Feature<PointsFeature>()->Added().Points();
     EXPECT_EQ(std::vector<LinePoint>(added.begin(), added.end()),
               std::vector<LinePoint>(printed.begin() + 1, printed.end() - 1));
-    const std::string fromWindow = ConvertProposedAndSave();
+    const std::string fromWindow = ConvertProposedAndSave(printed.size());
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(ReadFile(fromProgram), ReadFile(fromWindow));
 }

@@ -3,14 +3,17 @@
 // file within 2 frames of where the speech really is; sound without speech proposes nothing.
 #include "window_fixture.h"
 
+#include "app/features/points_feature.h"
 #include "media/media_player.h"
 #include "speech_fixture.h"
 #include "tests/media/video_fixtures.h"
 #include "subtitle/microdvd.h"
 #include "toolkit/edit.h"
+#include "toolkit/subtitle_view.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QStatusBar>
 #include <QTest>
 
 #include <cmath>
@@ -183,6 +186,62 @@ TEST_F(SuggestWindow, ACutIsNamedAndEachSideGetsItsPoints)
     EXPECT_LE(std::abs(form->FirstPointFrame - TrueFrame(first.start)), kTolerance);
     EXPECT_LE(std::abs(form->LastPointFrame - TrueFrame(last.start)), kTolerance);
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SuggestWindow, EnterShowsEachPointOfACutInTurn)
+{
+    const test::SpeechFilm film = test::MakeSpeechFilm();
+    OpenSubtitle(WriteFile("film.sub", SubtitleWithACut(film, 30, {0})));
+    OpenVideo(film.path);
+    Suggest();
+    const auto added = [&] {
+        const auto points = form->Feature<PointsFeature>()->Added().Points();
+        return std::vector<LinePoint>(points.begin(), points.end());
+    };
+    const std::vector<LinePoint> between = added();
+    ASSERT_FALSE(between.empty()) << messages.at(0).toStdString();
+    const LinePoint last{form->LastPointLine, form->LastPointFrame};
+    const auto expectShown = [&](const LinePoint& point, const char* status) {
+        EXPECT_FALSE(form->FirstPoint->isEnabled());
+        EXPECT_EQ(form->CurrentLine, point.line);
+        EXPECT_EQ(form->VideoPlayer->Position(), point.videoFrame);
+        EXPECT_EQ(form->LastWantFrame->text().toInt(), point.videoFrame);
+        EXPECT_TRUE(form->StatusBar1->currentMessage().startsWith(status))
+            << form->StatusBar1->currentMessage().toStdString();
+    };
+
+    // ENTER on the first point shows the first point between; ESC there returns to the first
+    // point with the last one as it was proposed, and ENTER walks again.
+    Press(Qt::Key_Return);
+    expectShown(between[0], "Suggested point 2 of ");
+    Press(Qt::Key_Escape);
+    EXPECT_TRUE(form->FirstPoint->isEnabled());
+    EXPECT_EQ(LinePoint(form->LastPointLine, form->LastPointFrame), last);
+    Press(Qt::Key_Return);
+    expectShown(between[0], "Suggested point 2 of ");
+
+    // ENTER keeps the frame shown: here one step later than proposed.
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(added().front(), LinePoint(between[0].line, between[0].videoFrame + 1));
+    for (size_t i = 1; i < between.size(); ++i) {
+        expectShown(between[i], "Suggested point ");
+        Press(Qt::Key_Return);
+    }
+    expectShown(last, "Suggested point ");
+
+    confirmAnswers.push_back(toolkit::Answer::Yes);
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    ASSERT_EQ(confirmDetailsShown.size(), 1u);
+    EXPECT_TRUE(confirmDetailsShown[0].startsWith(QString::number(between.size() + 2) + " sync points"))
+        << confirmDetailsShown[0].toStdString();
+    const auto startOf = [&](int32_t line) {
+        return ParseFrameNumber(SplitSubtitleLine(form->SubtitleEdit->Document().lines.at(line)).start);
+    };
+    EXPECT_EQ(startOf(between[0].line), between[0].videoFrame + 1);
+    EXPECT_EQ(startOf(last.line), last.videoFrame);
+    EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
 }
 
 TEST_F(SuggestWindow, ACutWithoutTrustedSidesIsShownWhereItMayBegin)
