@@ -38,20 +38,32 @@ bool PointWalk::KeyPressed(int key, Qt::KeyboardModifiers modifiers)
         return false;
     if (key == Qt::Key_Escape) {
         // The window stores the line and frame shown as the last point: the proposed one, not
-        // the point between that was being checked.
-        if (Shown() != nullptr)
+        // a point between that was being checked.
+        const int32_t line = window_.CurrentLine;
+        if (Shown() != nullptr || (line != last_.line && points_.Added().On(line) != nullptr))
             Show(last_);
         Stop();
         return false;
     }
     if (!enter)
         return false;
-    if (Shown() == nullptr || window_.CurrentLine != Shown()->line) {
-        Stop();  // at the last point, or elsewhere: ENTER converts as always
-        return false;
+    const int32_t line = window_.CurrentLine;
+    if (Shown() != nullptr && line == Shown()->line) {
+        if (Keep()) {
+            ++next_;
+            ShowNext();
+        }
+        return true;
     }
-    Keep();
-    return true;
+    if (line != last_.line && points_.Added().On(line) != nullptr) {
+        // Another point between, gone to by its mark: its frame is kept, and the walk goes on
+        // where it was (ENTER here must not make it the last point, leaving out the ones after).
+        if (Keep())
+            ShowNext();
+        return true;
+    }
+    Stop();  // at the last point, or elsewhere: ENTER converts as always
+    return false;
 }
 
 bool PointWalk::Start()
@@ -81,20 +93,16 @@ bool PointWalk::Start()
     return true;
 }
 
-void PointWalk::Keep()
+bool PointWalk::Keep()
 {
-    bool kept = true;
-    if (points_.Added().On(window_.CurrentLine) != nullptr) {
-        kept = false;
-        toolkit::Guard([&] {
-            points_.AddPoint();  // the line's point at the frame in the wanted field
-            kept = true;
-        });
-    }
-    if (!kept)
-        return;  // stays on this point: the window said why
-    ++next_;
-    ShowNext();
+    if (points_.Added().On(window_.CurrentLine) == nullptr)
+        return true;  // taken away by hand meanwhile: nothing to keep
+    bool kept = false;
+    toolkit::Guard([&] {
+        points_.AddPoint();  // the line's point at the frame in the wanted field
+        kept = true;
+    });
+    return kept;  // not kept: the error was shown, and the point stays shown
 }
 
 void PointWalk::ShowNext()

@@ -4,9 +4,11 @@
 // order, as it goes from the first point to the last with two: ENTER on the first point shows the
 // first of the points between (its line current, the video on its frame, in the last point's
 // panel); ENTER there keeps the frame shown for that line's point and shows the next one; after
-// the last of them the proposed last point is shown, and ENTER converts as always. Moving to
-// another line leaves the walk (ENTER then converts as always); ESC puts the last point back and
-// returns to the first, from where ENTER walks again. The status bar tells which point is shown.
+// the last of them the proposed last point is shown, and ENTER converts as always. ENTER on
+// another added point's line (gone to by its mark) keeps that one's frame and shows again the
+// point the walk was at; on any other line it leaves the walk and converts as always. ESC puts
+// the last point back and returns to the first, from where ENTER walks again. The status bar
+// tells which point is shown.
 
 #include "app/features/suggest_feature.h"
 #include "app/features/window_events.h"
@@ -32,8 +34,9 @@ private:
     void SuggestionChanged() override { Stop(); }
     // ENTER on the first point: stores it as the window does, then shows the first point between.
     bool Start();
-    // ENTER on a point between: keeps it at the frame shown, then shows the next one.
-    void Keep();
+    // ENTER on a point between: keeps the current line's point at the frame shown; false when
+    // it could not (the error was shown).
+    bool Keep();
     void ShowNext();
     void Show(const LinePoint& point);
     void Stop();

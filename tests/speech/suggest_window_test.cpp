@@ -220,7 +220,7 @@ TEST_F(SuggestWindow, EnterShowsEachPointOfACutInTurn)
     Press(Qt::Key_Return);
     expectShown(between[0], "Suggested point 2 of ");
 
-    // ENTER keeps the frame shown: here one step later than proposed.
+    // ENTER keeps the frame shown: here a step later than proposed.
     Press(Qt::Key_Right);
     Press(Qt::Key_Return);
     EXPECT_EQ(added().front(), LinePoint(between[0].line, between[0].videoFrame + 1));
@@ -228,6 +228,14 @@ TEST_F(SuggestWindow, EnterShowsEachPointOfACutInTurn)
         expectShown(between[i], "Suggested point ");
         Press(Qt::Key_Return);
     }
+    expectShown(last, "Suggested point ");
+
+    // A point between gone to again by its mark and moved: ENTER keeps it and shows the last
+    // point again (converting there would leave out the points after it).
+    form->Feature<PointsFeature>()->GoTo(added().front());
+    Press(Qt::Key_Right);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(added().front(), LinePoint(between[0].line, between[0].videoFrame + 2));
     expectShown(last, "Suggested point ");
 
     confirmAnswers.push_back(toolkit::Answer::Yes);
@@ -239,7 +247,7 @@ TEST_F(SuggestWindow, EnterShowsEachPointOfACutInTurn)
     const auto startOf = [&](int32_t line) {
         return ParseFrameNumber(SplitSubtitleLine(form->SubtitleEdit->Document().lines.at(line)).start);
     };
-    EXPECT_EQ(startOf(between[0].line), between[0].videoFrame + 1);
+    EXPECT_EQ(startOf(between[0].line), between[0].videoFrame + 2);
     EXPECT_EQ(startOf(last.line), last.videoFrame);
     EXPECT_TRUE(form->StatusBar1->currentMessage().isEmpty());
 }
