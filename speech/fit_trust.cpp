@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace cuemender {
 
@@ -37,6 +38,14 @@ constexpr double kEndAway = 2;  // seconds from the map
 // on speech this much better (standard deviations of chance), by coverage and by starts.
 constexpr size_t kFewestSideLines = 2 * kEndLines;
 constexpr double kSideElsewhereGain = 2;
+// A run of lines moved to every place from the video's start (or end) to the map:
+constexpr double kMoveStep = 0.1;      // seconds
+constexpr double kLeastMoves = 20;     // seconds of places to compare with
+constexpr double kFarthestMove = 600;  // seconds
+constexpr size_t kLongestRun = 64;     // lines (longer ones spoil a quarter)
+// ... where it must stand out, in standard deviations of its scores over every place:
+constexpr double kRunApartLeast = 3.5;
+constexpr double kRunApartGain = 2;  // above its score under the map
 
 // A map as good elsewhere: its lines agreeing, against this map's.
 constexpr double kRivalShare = 0.7;
@@ -164,6 +173,73 @@ bool ASideLiesElsewhere(std::span<const TimedLine> lines, std::span<const float>
     return elsewhere;
 }
 
+// Whether a run of the first lines (or of the last) lies clearly better on the speech all moved
+// earlier (the last: later) than the map puts them: the lines before a stretch added to the video
+// (after it), laid by the map of the lines after it on the added speech, where scattered starts
+// lie now and then as well as anywhere. Every place the run is moved to is chance for the others:
+// the run must stand out there as it does not where the map puts it.
+bool ARunLiesApart(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double videoEnd)
+{
+    const size_t most = std::min(lines.size() / 2, kLongestRun);
+    if (most <= kEndLines)
+        return false;
+    for (const bool first : {true, false}) {
+        const std::span<const TimedLine> run = first ? lines.first(most) : lines.last(most);
+        // Moves laying every line of the run in the video.
+        const double from = first ? std::max(-kFarthestMove, map.start - map.Time(run.front().start)) : kEndAway;
+        const double to = first ? -kEndAway : std::min(kFarthestMove, videoEnd - map.Time(run.back().end));
+        if (to - from < kLeastMoves)
+            continue;
+        // scores[m][i]: line i of the run (counted from the map's side) moved by the m-th move
+        std::vector<std::vector<double>> scores;
+        std::vector<double> moves;
+        for (double move = from; move <= to; move += kMoveStep) {
+            TimeMap moved = map;
+            moved.start += move;
+            std::vector<double> s = CoverScores(run, search, moved);
+            if (!first)
+                std::reverse(s.begin(), s.end());
+            moves.push_back(move);
+            scores.push_back(std::move(s));
+        }
+        std::vector<double> here = CoverScores(run, search, map);
+        if (!first)
+            std::reverse(here.begin(), here.end());
+        std::vector<double> sums(moves.size(), 0.0);
+        double hereSum = 0;
+        for (size_t count = 1; count <= most; ++count) {
+            hereSum += here[count - 1];
+            double total = 0, squares = 0;
+            size_t best = 0;
+            for (size_t m = 0; m < moves.size(); ++m) {
+                sums[m] += scores[m][count - 1];
+                total += sums[m];
+                squares += sums[m] * sums[m];
+                if (sums[m] > sums[best])
+                    best = m;
+            }
+            if (count <= kEndLines)
+                continue;
+            const double n = static_cast<double>(moves.size());
+            const double mean = total / n;
+            const double spread = std::sqrt(std::max(0.0, squares / n - mean * mean));
+            if (spread <= 0)
+                continue;
+            const double atMap = (hereSum - mean) / spread;
+            const double atBest = (sums[best] - mean) / spread;
+            const bool apart = atBest >= kRunApartLeast && atBest >= atMap + kRunApartGain;
+            if (Debugging() && (apart || count == most))
+                std::fprintf(stderr,
+                             "%s %zu lines: %.1f under the map, %.1f moved %.1f s (of every move %.1f-%.1f s)%s\n",
+                             first ? "first" : "last", count, atMap, atBest, moves[best], from, to,
+                             apart ? ": they lie apart" : "");
+            if (apart)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Whether some part of the lines lies as well on the speech far from where the map puts them, as
 // on material that repeats: nothing then tells which place is right.
 bool Repeats(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
@@ -237,6 +313,8 @@ JudgedFit JudgeFit(std::span<const TimedLine> lines, std::span<const float> spee
         whole = false;
     // So may a larger run, on speech dense enough that the lines cover it anywhere.
     if (whole && covers && LooksTimedByHand(map) && ASideLiesElsewhere(lines, speech, search, map))
+        whole = false;
+    if (whole && covers && LooksTimedByHand(map) && ARunLiesApart(lines, search, map, frameTimes.back()))
         whole = false;
     judged.everyPart = whole;
     judged.strong = exact || covers;

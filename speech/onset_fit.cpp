@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -332,27 +333,38 @@ double SpanSpeech(std::span<const TimedLine> lines, const OnsetSearch& search, c
     return sum / static_cast<double>(lines.size());
 }
 
+// Every line's score of CoverScore.
+std::vector<double> LineCoverScores(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map,
+                                    double average, double width)
+{
+    std::vector<double> scores;
+    scores.reserve(lines.size());
+    for (const LineRise& r : RisesUnder(lines, search, map, kChanceReach)) {
+        const TimedLine& line = lines[r.line];
+        double score = 0;
+        if (r.rise.height >= kLeastRise) {
+            const double away = (r.rise.time - r.expected) / width;
+            score += std::exp(-0.5 * away * away);
+        }
+        const double start = r.expected;
+        const double end = std::max(map.Time(line.end), start + 0.2);
+        score += search.Over(start, end) - average;
+        const double pauseFrom =
+            r.line > 0 ? std::max(map.Time(lines[r.line - 1].end), start - kPauseLooked) : start - kPauseLooked;
+        if (start - pauseFrom >= 0.1)
+            score += average - search.Over(pauseFrom, start);
+        scores.push_back(score);
+    }
+    return scores;
+}
+
 double CoverScore(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map, double average,
                   double width)
 {
     if (lines.empty())
         return 0;
-    double sum = 0;
-    for (const LineRise& r : RisesUnder(lines, search, map, kChanceReach)) {
-        const TimedLine& line = lines[r.line];
-        if (r.rise.height >= kLeastRise) {
-            const double away = (r.rise.time - r.expected) / width;
-            sum += std::exp(-0.5 * away * away);
-        }
-        const double start = r.expected;
-        const double end = std::max(map.Time(line.end), start + 0.2);
-        sum += search.Over(start, end) - average;
-        const double pauseFrom =
-            r.line > 0 ? std::max(map.Time(lines[r.line - 1].end), start - kPauseLooked) : start - kPauseLooked;
-        if (start - pauseFrom >= 0.1)
-            sum += average - search.Over(pauseFrom, start);
-    }
-    return sum / static_cast<double>(lines.size());
+    const std::vector<double> scores = LineCoverScores(lines, search, map, average, width);
+    return std::accumulate(scores.begin(), scores.end(), 0.0) / static_cast<double>(lines.size());
 }
 
 }  // namespace
@@ -436,6 +448,11 @@ TimeMap ChooseRateOfScatteredLines(std::span<const TimedLine> lines, const Onset
         }
     }
     return best ? *best : map;
+}
+
+std::vector<double> CoverScores(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)
+{
+    return LineCoverScores(lines, search, map, search.Average(), std::max(kLeastScatter, map.spread));
 }
 
 Coverage CoverageOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map)

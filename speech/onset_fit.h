@@ -127,6 +127,9 @@ struct Coverage {
 
 Coverage CoverageOf(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
 
+// Every line's part of the coverage score (its mean is CoverageOf's `score`), without chance.
+std::vector<double> CoverScores(std::span<const TimedLine> lines, const OnsetSearch& search, const TimeMap& map);
+
 // For lines whose starts scatter as a person's do, which tell the scale only roughly: of the
 // common frame-rate changes near `map`'s scale, the one whose refined map the rises follow best.
 // `map` as it is for lines that start where their speech does.

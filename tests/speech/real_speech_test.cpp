@@ -278,6 +278,21 @@ TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
     ExpectNoTrustedFit(suggestion);
 }
 
+// A stretch of 32 s added to the video after the first 23 of 67 lines timed by hand: the map of
+// the rest lays those lines on the added speech, about as well as lines lie anywhere by chance, so
+// every quarter and both ends still cover the speech. Moved 32 s earlier they stand out from every
+// other place they could be moved to: a cut.
+TEST(RealSpeech, RefusesLinesTimedByHandWithManyBeforeAnAddedStretch)
+{
+    RealFilmRecipe recipe;
+    recipe.seed = 1612, recipe.length = 300, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 15;
+    recipe.subtitleRate = 25, recipe.shift = -12.4, recipe.cut = -32, recipe.cutAt = 0.3;
+    recipe.human.lead = 0.18, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
+    const RealFilm film = test::MakeRealFilm(recipe);
+    const SyncSuggestion suggestion = SuggestFor(film);
+    ExpectNoTrustedFit(suggestion);
+}
+
 // Dense Czech dialogue timed by hand with 23 s missing from the video after 29 of 66 lines: the
 // map of the lines after the cut lays those before it on other dialogue, and on speech this dense
 // every quarter still covers it better than chance. Their own map, 23 s later, lays them clearly
