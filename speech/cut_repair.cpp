@@ -26,6 +26,8 @@ constexpr size_t kWideLines = 8;
 constexpr double kLooseSlack = 10;
 constexpr double kSameRise = 0.1;      // seconds between two lines' starts that lie on one rise
 constexpr double kOverlapSlack = 0.1;  // seconds two lines in the video may overlap by where maps put them
+// ... unless they start together: the maps lay both on one rise, and nothing tells which is heard.
+constexpr double kOneStart = 0.25;  // seconds
 // A line next to a cut whose start the sound hides: the evidence under it, and before it.
 constexpr double kSpokenLine = 0.6;
 constexpr double kPauseBefore = 0.3;  // seconds
@@ -307,8 +309,13 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
                     if (otherStart > end)
                         break;
                     if (otherEnd > loose.from && otherEnd > end + kOverlapSlack &&
-                        std::min(end, otherEnd) - std::max(start, otherStart) > kOverlapSlack)
+                        std::abs(otherStart - start) > kOneStart &&
+                        std::min(end, otherEnd) - std::max(start, otherStart) > kOverlapSlack) {
+                        if (Debugging())
+                            std::fprintf(stderr, "repair: line %zu at %.2f-%.2f, line %zu at %.2f-%.2f outlasts it\n",
+                                         i, start, end, j, otherStart, otherEnd);
                         return true;
+                    }
                 }
                 return false;
             };
