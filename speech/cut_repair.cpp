@@ -19,7 +19,7 @@ constexpr int kMostDepth = 3;           // splits of a split
 // next to a cut cannot be told from one on the other side, and a side of such lines gets none.
 constexpr double kLeastLead = 0.05;  // seconds
 constexpr size_t kEdgeLines = 3;     // lines next to a cut its place is looked for among
-constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech, at most
+constexpr size_t kMostTrimmed = 12;  // lines next to a cut without their speech, at most
 // Where else a cut may lie: the lines next to it searched, and what the frames there may score
 // below the best (a few seconds of speech both maps predict nearly alike).
 constexpr size_t kWideLines = 8;
