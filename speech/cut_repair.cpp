@@ -19,12 +19,15 @@ constexpr int kMostDepth = 3;           // splits of a split
 // next to a cut cannot be told from one on the other side, and a side of such lines gets none.
 constexpr double kLeastLead = 0.05;  // seconds
 constexpr size_t kEdgeLines = 3;     // lines next to a cut its place is looked for among
-constexpr size_t kMostTrimmed = 6;   // lines next to a cut without their speech, at most
+constexpr size_t kMostTrimmed = 12;  // lines next to a cut without their speech, at most
 // Where else a cut may lie: the lines next to it searched, and what the frames there may score
 // below the best (a few seconds of speech both maps predict nearly alike).
 constexpr size_t kWideLines = 8;
 constexpr double kLooseSlack = 10;
-constexpr double kSameRise = 0.1;  // seconds between two lines' starts that lie on one rise
+constexpr double kSameRise = 0.1;      // seconds between two lines' starts that lie on one rise
+constexpr double kOverlapSlack = 0.1;  // seconds two lines in the video may overlap by where maps put them
+// ... unless they start together: the maps lay both on one rise, and nothing tells which is heard.
+constexpr double kOneStart = 0.25;  // seconds
 // A line next to a cut whose start the sound hides: the evidence under it, and before it.
 constexpr double kSpokenLine = 0.6;
 constexpr double kPauseBefore = 0.3;  // seconds
@@ -291,6 +294,34 @@ CutRepair RepairCuts(std::span<const TimedLine> lines, std::span<const float> sp
             for (size_t i = after.from; i < after.to && after.map->Time(lines[i].start) <= loose.to; ++i)
                 if (startsWith(i, *after.map, before.from, i, *before.map))
                     after.from = i + 1;
+            // A line not of this side that may be heard in the video (it ends past where the cut
+            // may lie) and outlasts a line of this side it overlaps, under the other side's map: in
+            // the video no two lines overlap, and a line that starts after the cut (a line missing,
+            // under this side's map) lies on what is left of a line cut in two, or just before the
+            // first line after it.
+            const size_t kept = before.to;
+            auto outlasted = [&](size_t i) {
+                const double start = before.map->Time(lines[i].start);
+                const double end = before.map->Time(std::max(lines[i].end, lines[i].start + 1));
+                for (size_t j = kept; j < after.to; ++j) {
+                    const double otherStart = after.map->Time(lines[j].start);
+                    const double otherEnd = after.map->Time(std::max(lines[j].end, lines[j].start + 1));
+                    if (otherStart > end)
+                        break;
+                    if (otherEnd > loose.from && otherEnd > end + kOverlapSlack &&
+                        std::abs(otherStart - start) > kOneStart &&
+                        std::min(end, otherEnd) - std::max(start, otherStart) > kOverlapSlack) {
+                        if (Debugging())
+                            std::fprintf(stderr, "repair: line %zu at %.2f-%.2f, line %zu at %.2f-%.2f outlasts it\n",
+                                         i, start, end, j, otherStart, otherEnd);
+                        return true;
+                    }
+                }
+                return false;
+            };
+            for (size_t i = before.to; i > before.from && before.map->Time(lines[i - 1].start) >= loose.from; --i)
+                if (outlasted(i - 1))
+                    before.to = i - 1;
             if (Debugging())
                 std::fprintf(stderr, "repair: cut %zu, sides %zu-%zu %zu-%zu where no line starts with another\n", c,
                              before.from, before.to, after.from, after.to);

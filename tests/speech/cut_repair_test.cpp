@@ -110,6 +110,37 @@ TEST(CutRepair, NoPointNextToACutTheFramesPlaceSecondsOff)
     }
 }
 
+TEST(CutRepair, NoPointOnALineMissingThatOverlapsALineAfterTheCut)
+{
+    struct Case {
+        const char* name;
+        RealFilmRecipe recipe;
+    };
+    // Two cuts, the first a stretch missing that the frames place 2-3 s late. Under the map before
+    // it, the first line missing lay on a rise after the cut: on what is left of a line cut in two,
+    // or on speech just before the first line after the cut, lines the map after it puts there.
+    RealFilmRecipe sparse = ReadEnglish(1508, 15);
+    sparse.length = 720, sparse.cut = 78, sparse.cutAt = 0.25, sparse.cut2 = -26, sparse.cut2At = 0.68,
+    sparse.subtitleRate = 29.97, sparse.shift = -11.6;
+    RealFilmRecipe dense = ReadEnglish(1406, 15);
+    dense.language = "cs", dense.gapLeast = 0.2, dense.gapMost = 1.5;
+    dense.length = 720, dense.cut = 63, dense.cutAt = 0.25, dense.cut2 = 75, dense.cut2At = 0.68,
+    dense.subtitleRate = 29.97, dense.shift = -36.2;
+    const Case cases[] = {
+        {"en sparse, 78 s missing, 26 s added", sparse},
+        {"cs dense, 63 s and 75 s missing", dense},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::RealFilm film = test::MakeRealFilm(c.recipe);
+        const SyncSuggestion suggestion =
+            SuggestSyncPoints(film.subtitle, test::DetectFilmSpeech(film), test::RealFilmFrames(film.duration));
+        const test::ProposalScore score = test::ScoreProposal(film, suggestion.points);
+        EXPECT_GE(score.points, 4u) << DescribeRepair(suggestion);
+        EXPECT_EQ(score.wrongPoints, 0u) << DescribeRepair(suggestion);
+    }
+}
+
 TEST(CutRepair, AStretchMissingNearTheStartIsNoWholeFit)
 {
     // 49 s missing after the first ten lines: the single map of the lines after the cut laid four
