@@ -34,6 +34,10 @@ constexpr size_t kFewestEndLines = 5;
 constexpr double kEndElsewhereGain = 3;  // standard deviations of the moved maps' coverage
 constexpr double kEndElsewhereLeast = 3;
 constexpr double kEndAway = 2;  // seconds from the map
+// ... or laid among the other lines, which no cut does: their speech is heard there again, on
+// material that repeats. By far better only (on dense speech lines among others cover speech).
+constexpr double kEndAmongGain = 8;
+constexpr double kEndAmongLeast = 8;
 // More lines than that beyond where the lines stop following the map: their own map must lay them
 // on speech this much better (standard deviations of chance), by coverage and by starts.
 constexpr size_t kFewestSideLines = 2 * kEndLines;
@@ -116,7 +120,8 @@ bool BothEndsCover(std::span<const TimedLine> lines, const OnsetSearch& search, 
 // rest (before the other lines for the first ones, after them for the last): a cut near that end
 // with those lines on its far side. Lines timed by hand that belong where the map puts them fit
 // now and then about as well elsewhere, but seldom while they lie on speech no better than chance
-// where the map puts them.
+// where the map puts them. Laid among the other lines instead, they must lie there by far better:
+// the same speech heard twice (material that repeats) tells no place from the other.
 bool AnEndLiesApart(std::span<const TimedLine> lines, std::span<const float> speech, const OnsetSearch& search,
                     const TimeMap& map)
 {
@@ -135,10 +140,15 @@ bool AnEndLiesApart(std::span<const TimedLine> lines, std::span<const float> spe
             const bool apart = first ? own.Time(end.back().end) <= map.Time(lines[count].start)
                                      : own.Time(end.front().start) >= map.Time(lines[turn.at - 1].end);
             const double there = CoverageOf(end, search, own).Strength();
+            const bool among = !apart && there >= kEndAmongLeast && there >= here + kEndAmongGain;
             if (Debugging())
                 std::fprintf(stderr, "%s %zu lines cover %.1f, %.1f s away %.1f%s\n", first ? "first" : "last", count,
-                             here, away, there, apart ? "" : " (among the others)");
-            if (std::abs(away) >= kEndAway && apart && there >= kEndElsewhereLeast && there >= here + kEndElsewhereGain)
+                             here, away, there,
+                             apart   ? ""
+                             : among ? " (among the others, far better)"
+                                     : " (among the others)");
+            if (std::abs(away) >= kEndAway &&
+                (among || (apart && there >= kEndElsewhereLeast && there >= here + kEndElsewhereGain)))
                 return true;
         }
     }

@@ -176,9 +176,17 @@ TEST(CutRepair, ProposesNothingWithoutATrustedMap)
     // nothing repeating in its own lines.
     RealFilmRecipe loopSplitAgain = loop;
     loopSplitAgain.seed = 1619, loopSplitAgain.subtitleRate = 30, loopSplitAgain.shift = -41.3;
+    // Here the map of the lines after the cut lays the first lines where nothing is spoken, and a
+    // map of their own lays them on their speech heard again among the other lines.
+    RealFilmRecipe loopFirstLinesAmongOthers = loop;
+    loopFirstLinesAmongOthers.seed = 1722, loopFirstLinesAmongOthers.subtitleRate = 25;
+    loopFirstLinesAmongOthers.shift = 30.6;
     const Case cases[] = {
-        {"another film's subtitle", other},   {"music alone", music},
-        {"a repeated loop with a cut", loop}, {"a repeated loop with a cut, split again", loopSplitAgain},
+        {"another film's subtitle", other},
+        {"music alone", music},
+        {"a repeated loop with a cut", loop},
+        {"a repeated loop with a cut, split again", loopSplitAgain},
+        {"a repeated loop with a cut, its first lines heard again among the others", loopFirstLinesAmongOthers},
         {"a repeated loop", loopWhole},
     };
     for (const Case& c : cases) {
