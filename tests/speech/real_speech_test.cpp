@@ -264,18 +264,23 @@ TEST(RealSpeech, RefusesLinesTimedByHandThatBelongElsewhere)
     }
 }
 
+// Sparse read speech under a bed 15 dB down, 25 fps, with `added` seconds added to the video at
+// 30% of it; the lines timed by hand with a lead of `lead` s, a 0.25 s spread and one in ten off.
+RealFilmRecipe HandTimedWithAnAddedStretch(uint32_t seed, double shift, double added, double lead)
+{
+    RealFilmRecipe recipe;
+    recipe.seed = seed, recipe.length = 300, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 15;
+    recipe.subtitleRate = 25, recipe.shift = shift, recipe.cut = -added, recipe.cutAt = 0.3;
+    recipe.human.lead = lead, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
+    return recipe;
+}
+
 // A stretch of 55 s added to the video after the first 7 lines timed by hand: the map of the rest
 // lays every part of the subtitle on speech, those 7 lines on the added stretch by chance. Their
 // own map before the others tells the cut.
 TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
 {
-    RealFilmRecipe recipe;
-    recipe.seed = 916, recipe.length = 300, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 15;
-    recipe.subtitleRate = 25, recipe.shift = -53.2, recipe.cut = -55, recipe.cutAt = 0.3;
-    recipe.human.lead = 0.2, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
-    const RealFilm film = test::MakeRealFilm(recipe);
-    const SyncSuggestion suggestion = SuggestFor(film);
-    ExpectNoTrustedFit(suggestion);
+    ExpectNoTrustedFit(SuggestFor(test::MakeRealFilm(HandTimedWithAnAddedStretch(916, -53.2, 55, 0.2))));
 }
 
 // A stretch of 32 s added to the video after the first 23 of 67 lines timed by hand: the map of
@@ -284,13 +289,7 @@ TEST(RealSpeech, RefusesLinesTimedByHandWithAFewBeforeAnAddedStretch)
 // other place they could be moved to: a cut.
 TEST(RealSpeech, RefusesLinesTimedByHandWithManyBeforeAnAddedStretch)
 {
-    RealFilmRecipe recipe;
-    recipe.seed = 1612, recipe.length = 300, recipe.gapLeast = 0.5, recipe.gapMost = 5, recipe.bedBelow = 15;
-    recipe.subtitleRate = 25, recipe.shift = -12.4, recipe.cut = -32, recipe.cutAt = 0.3;
-    recipe.human.lead = 0.18, recipe.human.spread = 0.25, recipe.human.grossShare = 0.1;
-    const RealFilm film = test::MakeRealFilm(recipe);
-    const SyncSuggestion suggestion = SuggestFor(film);
-    ExpectNoTrustedFit(suggestion);
+    ExpectNoTrustedFit(SuggestFor(test::MakeRealFilm(HandTimedWithAnAddedStretch(1612, -12.4, 32, 0.18))));
 }
 
 // Dense Czech dialogue timed by hand with 23 s missing from the video after 29 of 66 lines: the
