@@ -15,12 +15,6 @@
 
 namespace cuemender {
 
-namespace {
-
-constexpr Qt::KeyboardModifiers kModifierKeys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-
-}  // namespace
-
 PointWalk::PointWalk(const WindowParts& window, PointsFeature& points, const SuggestFeature& suggest)
     : window_(window), points_(points), suggest_(suggest)
 {
@@ -30,7 +24,8 @@ PointWalk::PointWalk(const WindowParts& window, PointsFeature& points, const Sug
 
 bool PointWalk::KeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
-    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & kModifierKeys) == 0;
+    (void)modifiers;  // ENTER with a key held is ENTER to the window's key map too
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const bool firstActive = window_.FirstPoint->isEnabled();
     if (enter && firstActive)
         return Start();
@@ -125,9 +120,9 @@ void PointWalk::ShowNext()
 
 void PointWalk::Show(const LinePoint& point)
 {
-    // The line current, and its frame in the wanted field at once (the video follows the field),
-    // as a proposed point is shown.
-    window_.Commands.GoToLineAndFrame(point.line, point.videoFrame);
+    // The line current, and its frame in the wanted field at once, as a proposed point is shown:
+    // the video follows the field.
+    window_.Commands.GoToLineAndFrame(point.line, -1);
     window_.LastWantFrame->SetText(QString::fromStdString(FormatFrameNumber(point.videoFrame)));
 }
 
